@@ -1,0 +1,95 @@
+#include <cstdlib>
+
+#include "ui/Backend.h"
+#include "ui/Forms.h"
+
+namespace {
+TScreen TheScreen;
+TApplication TheApplication;
+}  // namespace
+
+TApplication* Application = &TheApplication;
+TScreen* Screen = &TheScreen;
+
+void TScreen::SetCursor(TCursor value)
+{
+    if (value == Cursor_)
+        return;
+    Cursor_ = value;
+    ui::backend::SetScreenCursor(value);
+}
+
+int TScreen::PixelsPerInch() const
+{
+    return ui::backend::PrimaryScreenDpi();
+}
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication()
+{
+    // Forms hold native windows, which must go before the toolkit itself.
+    Forms_.clear();
+    MainForm_ = nullptr;
+    DestroyComponents();
+    if (Initialized_)
+        ui::backend::Finalize();
+}
+
+void TApplication::Initialize()
+{
+    if (Initialized_)
+        return;
+    ui::backend::Initialize();
+    Initialized_ = true;
+    if (Title.empty())
+        Title = ui::backend::ProgramName();
+}
+
+void TApplication::AddForm(TForm* form)
+{
+    Initialize();
+    Forms_.push_back(form);
+    if (MainForm_ == nullptr)
+        MainForm_ = form;
+}
+
+void TApplication::Run()
+{
+    if (MainForm_ == nullptr)
+        return;
+    MainForm_->Show();
+    ui::backend::RunMessageLoop();
+}
+
+void TApplication::Terminate()
+{
+    ui::backend::QuitMessageLoop();
+}
+
+void TApplication::ShowException(const std::string& message)
+{
+    // A modal box takes the mouse: no drag may outlive it.
+    for (TForm* form : Forms_)
+        form->CancelMouseCapture();
+    ui::backend::ShowErrorBox(Title, message);
+}
+
+bool TApplication::Guard(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception& e) {
+        ShowException(e.what());
+    } catch (...) {
+        ShowException("Unknown error");
+    }
+    return false;
+}
+
+void TApplication::FailStartup(const std::string& message)
+{
+    ui::backend::ShowErrorBox(Title, message);
+    std::exit(EXIT_FAILURE);
+}

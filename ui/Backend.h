@@ -1,0 +1,83 @@
+// What a backend provides to the portable window layer.
+//
+// Exactly one backend library (ui/qt or ui/win32) is linked into a program;
+// it defines the functions declared here and implements the peer interfaces.
+// Portable code never asks which backend it runs on.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ruler/Types.h"
+#include "ui/Forms.h"
+
+
+namespace ui {
+
+// The target of one paint of a form's client area, in client pixels.
+// Operations are clipped to the area being painted and to what was excluded.
+class Surface {
+public:
+    virtual ~Surface() = default;
+    // `color` may be a system colour; the backend resolves it.
+    virtual void Fill(const TRect& rect, TColor color) = 0;
+    // Copies `source` (in bitmap pixels, inside the bitmap) to `at`.
+    virtual void Blit(const TBitmap& bitmap, const TRect& source, TPoint at) = 0;
+    // Later operations leave `rect` untouched.
+    virtual void Exclude(const TRect& rect) = 0;
+};
+
+// The native top-level window of a form.
+class FormPeer {
+public:
+    virtual ~FormPeer() = default;
+    virtual void SetCaption(const std::string& caption) = 0;
+    // A fixed border still lets the window be maximized and restored.
+    virtual void SetBorderStyle(TFormBorderStyle style) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
+    virtual void Show() = 0;
+    virtual void Close() = 0;
+    // Schedules a repaint of `rect`; the backend calls TForm::HandlePaint.
+    virtual void Invalidate(const TRect& rect) = 0;
+    // While on, every mouse move and release goes to this window, wherever
+    // the pointer is.
+    virtual void SetMouseCapture(bool on) = 0;
+    // The DPI of the monitor the window is on (96 is 100 %).
+    virtual int Dpi() const = 0;
+    // The cursor shown over the window may have changed.
+    virtual void RefreshCursor() = 0;
+};
+
+// A native scroll bar inside its form's window. It reports user actions
+// through TScrollBar::Scroll and shows what it is told.
+class ScrollBarPeer {
+public:
+    virtual ~ScrollBarPeer() = default;
+    virtual void SetBounds(const TRect& clientRect) = 0;
+    virtual void SetRange(int min, int max, int pageSize) = 0;
+    virtual void SetSteps(int small, int large) = 0;
+    virtual void SetPosition(int position) = 0;
+};
+
+namespace backend {
+
+void Initialize();
+// Called once all windows are gone.
+void Finalize();
+std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
+// `form` already has its peer.
+std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form);
+// A bitmap filled with `fill`, whose canvas turns font points into pixels at
+// `dpi`. Throws when the bitmap cannot be made.
+std::unique_ptr<TBitmap> CreateBitmap(int width, int height, TColor fill, int dpi);
+// Runs until the main form closes or Terminate is called.
+void RunMessageLoop();
+void QuitMessageLoop();
+void ShowErrorBox(const std::string& title, const std::string& message);
+void SetScreenCursor(TCursor cursor);
+int PrimaryScreenDpi();
+// The program's file name without directory or extension.
+std::string ProgramName();
+
+}  // namespace backend
+}  // namespace ui

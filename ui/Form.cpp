@@ -1,0 +1,324 @@
+#include <stdexcept>
+
+#include "ui/Backend.h"
+#include "ui/Forms.h"
+
+namespace {
+
+unsigned ButtonBit(TMouseButton button)
+{
+    return 1u << static_cast<unsigned>(button);
+}
+
+TShiftState ShiftBit(TMouseButton button)
+{
+    switch (button) {
+    case mbLeft: return ssLeft;
+    case mbRight: return ssRight;
+    case mbMiddle: return ssMiddle;
+    }
+    return 0;
+}
+
+constexpr TMouseButton kButtons[] = {mbLeft, mbRight, mbMiddle};
+
+// Paints `control` and its children, topmost child first. Each opaque part,
+// once painted, is excluded, so every pixel is painted exactly once and
+// nothing flickers even without a back buffer.
+void PaintTree(TControl& control, TPoint origin, ui::Surface& surface, const TRect& clip)
+{
+    const TRect area = Offset(TRect{0, 0, control.Width(), control.Height()}, origin.X, origin.Y);
+    const TRect visible = Intersect(area, clip);
+    if (visible.IsEmpty())
+        return;
+    const auto& children = control.Controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        TControl& child = **it;
+        if (child.Visible)
+            PaintTree(child, {origin.X + child.Left(), origin.Y + child.Top()}, surface, visible);
+    }
+    control.Paint(surface, origin, visible);
+    const TRect opaque = Intersect(Offset(control.OpaqueRect(), origin.X, origin.Y), visible);
+    if (!opaque.IsEmpty())
+        surface.Exclude(opaque);
+}
+
+// The innermost visible windowless control under a point, given in the
+// coordinates of `control`'s parent.
+TControl* Hit(TControl& control, TPoint p)
+{
+    if (!control.Visible || !control.BoundsRect().Contains(p))
+        return nullptr;
+    const TPoint inner{p.X - control.Left(), p.Y - control.Top()};
+    const auto& children = control.Controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        // Native controls receive their own mouse input.
+        if (dynamic_cast<TScrollBar*>(*it) != nullptr)
+            continue;
+        if (TControl* hit = Hit(**it, inner))
+            return hit;
+    }
+    return &control;
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TControl(owner) {}
+
+TForm::~TForm()
+{
+    // The controls' native windows live inside the form's; they go first.
+    Capture_ = nullptr;
+    DestroyComponents();
+    Peer_.reset();
+}
+
+void TForm::SetCaption(const std::string& value)
+{
+    Caption_ = value;
+    if (Peer_)
+        Peer_->SetCaption(value);
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    SetBounds(0, 0, width, height);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value)
+{
+    BorderStyle_ = value;
+    if (Peer_)
+        Peer_->SetBorderStyle(value);
+}
+
+void TForm::BoundsChanged(const TRect& old)
+{
+    if (Peer_ && !SizeFromPeer_ && (old.Width() != Width() || old.Height() != Height()))
+        Peer_->SetClientSize(Width(), Height());
+    if (Peer_)
+        Peer_->Invalidate(LocalRect());
+}
+
+void TForm::SetProperty(std::string_view name, const ui::LayoutValue& value)
+{
+    if (name == "Caption") {
+        SetCaption(value.AsString());
+    } else if (name == "ClientWidth") {
+        SetClientSize(value.AsInt(), ClientHeight());
+    } else if (name == "ClientHeight") {
+        SetClientSize(ClientWidth(), value.AsInt());
+    } else if (name == "BorderStyle") {
+        const std::string& style = value.AsIdent();
+        if (style == "bsSingle")
+            SetBorderStyle(bsSingle);
+        else if (style == "bsSizeable")
+            SetBorderStyle(bsSizeable);
+        else if (style == "bsNone")
+            SetBorderStyle(bsNone);
+        else
+            throw std::invalid_argument("unknown border style '" + style + "'");
+    } else if (name == "Position") {
+        const std::string& position = value.AsIdent();
+        if (position == "poDefaultPosOnly")
+            Position = poDefaultPosOnly;
+        else if (position == "poDesigned")
+            Position = poDesigned;
+        else
+            throw std::invalid_argument("unknown position '" + position + "'");
+    } else if (name == "PixelsPerInch") {
+        if (value.AsInt() <= 0)
+            throw std::invalid_argument("PixelsPerInch must be positive");
+        PixelsPerInch = value.AsInt();
+    } else if (name == "Font.Name") {
+        Font.Name = value.AsString();
+    } else if (name == "Font.Height") {
+        Font.Height = value.AsInt();
+    } else if (name == "Font.Color") {
+        Font.Color = ui::ColorFromLayout(value);
+    } else if (name == "Font.Charset") {
+        if (value.AsIdent() != "DEFAULT_CHARSET")
+            throw std::invalid_argument("only the default character set is supported");
+    } else if (name == "Font.Style") {
+        if (!value.AsSet().empty())
+            throw std::invalid_argument("only the plain font style is supported");
+    } else {
+        TControl::SetProperty(name, value);
+    }
+}
+
+TComponent::EventSlot TForm::FindEvent(std::string_view name)
+{
+    if (name == "OnCreate") {
+        EventSlot slot;
+        slot.Notify = &OnCreate;
+        return slot;
+    }
+    return TControl::FindEvent(name);
+}
+
+void TForm::ChangeScale(int m, int d)
+{
+    // The form's own size is its client area; the children are scaled one
+    // by one, so the size change must not also move them by their anchors.
+    SetBoundsUnanchored({0, 0, static_cast<int>((static_cast<long long>(Width()) * m + d / 2) / d),
+                         static_cast<int>((static_cast<long long>(Height()) * m + d / 2) / d)});
+    Font.Height = static_cast<int>((static_cast<long long>(Font.Height) * m - d / 2) / d);
+    for (TControl* child : Controls())
+        child->ChangeScale(m, d);
+}
+
+void TForm::CreateFromLayout(const std::function<void()>& loadLayout)
+{
+    Peer_ = ui::backend::CreateFormPeer(*this);
+    Peer_->SetBorderStyle(BorderStyle_);
+    loadLayout();
+    const int dpi = Peer_->Dpi();
+    if (dpi != PixelsPerInch)
+        ChangeScale(dpi, PixelsPerInch);
+    CurrentDpi_ = dpi;
+    Application->Guard([this] {
+        if (OnCreate)
+            OnCreate(this);
+    });
+}
+
+void TForm::Show()
+{
+    if (Peer_)
+        Peer_->Show();
+}
+
+void TForm::Close()
+{
+    if (Peer_)
+        Peer_->Close();
+}
+
+// ---- Painting and mouse input from the backend
+
+void TForm::HandlePaint(ui::Surface& surface, const TRect& dirty)
+{
+    Application->Guard([&] { PaintTree(*this, {0, 0}, surface, Intersect(dirty, LocalRect())); });
+}
+
+TControl* TForm::ControlAt(int x, int y)
+{
+    TControl* hit = Hit(*this, {x, y});
+    return hit != nullptr ? hit : this;
+}
+
+void TForm::Deliver(TControl& target, const std::function<void(TControl&, int, int)>& event)
+{
+    const TPoint origin = target.ClientOrigin();
+    // 32-bit arithmetic: the strip's own coordinates run far past 32767.
+    event(target, LastMouse_.X - origin.X, LastMouse_.Y - origin.Y);
+}
+
+void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    Application->Guard([&] {
+        LastMouse_ = {x, y};
+        TControl* target = Capture_ != nullptr ? Capture_ : ControlAt(x, y);
+        if (Capture_ == nullptr) {
+            Capture_ = target;
+            Peer_->SetMouseCapture(true);
+        }
+        HeldButtons_ |= ButtonBit(button);
+        Deliver(*target, [&](TControl& c, int cx, int cy) { c.MouseDown(button, shift, cx, cy); });
+    });
+}
+
+void TForm::HandleMouseMove(TShiftState shift, int x, int y)
+{
+    Application->Guard([&] {
+        LastMouse_ = {x, y};
+        // A button we saw go down is no longer held, yet its release never
+        // came (another program grabbed the pointer, say): release it now,
+        // or a drag would go on with no button held.
+        for (TMouseButton button : kButtons) {
+            if (Capture_ != nullptr && (HeldButtons_ & ButtonBit(button)) &&
+                !(shift & ShiftBit(button)))
+                ReleaseButton(button, shift, x, y);
+        }
+        TControl* target = Capture_ != nullptr ? Capture_ : ControlAt(x, y);
+        Deliver(*target, [&](TControl& c, int cx, int cy) { c.MouseMove(shift, cx, cy); });
+    });
+}
+
+void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    Application->Guard([&] {
+        LastMouse_ = {x, y};
+        ReleaseButton(button, shift, x, y);
+    });
+}
+
+void TForm::ReleaseButton(TMouseButton button, TShiftState shift, int x, int y)
+{
+    LastMouse_ = {x, y};
+    TControl* target = Capture_ != nullptr ? Capture_ : ControlAt(x, y);
+    HeldButtons_ &= ~ButtonBit(button);
+    if (HeldButtons_ == 0 && Capture_ != nullptr) {
+        Capture_ = nullptr;
+        Peer_->SetMouseCapture(false);
+    }
+    Deliver(*target, [&](TControl& c, int cx, int cy) { c.MouseUp(button, shift, cx, cy); });
+}
+
+void TForm::CancelMouseCapture()
+{
+    if (Capture_ == nullptr)
+        return;
+    TControl* target = Capture_;
+    const unsigned held = HeldButtons_;
+    Capture_ = nullptr;
+    HeldButtons_ = 0;
+    if (Peer_)
+        Peer_->SetMouseCapture(false);
+    for (TMouseButton button : kButtons) {
+        if (held & ButtonBit(button))
+            Deliver(*target, [&](TControl& c, int cx, int cy) { c.MouseUp(button, 0, cx, cy); });
+    }
+}
+
+void TForm::HandleCaptureLost()
+{
+    Application->Guard([this] { CancelMouseCapture(); });
+}
+
+void TForm::HandleClientResized(int width, int height)
+{
+    Application->Guard([&] {
+        SizeFromPeer_ = true;
+        try {
+            SetBounds(0, 0, width, height);
+        } catch (...) {
+            SizeFromPeer_ = false;
+            throw;
+        }
+        SizeFromPeer_ = false;
+    });
+}
+
+void TForm::HandleDpiChanged(int dpi)
+{
+    Application->Guard([&] {
+        if (dpi <= 0 || dpi == CurrentDpi_)
+            return;
+        ChangeScale(dpi, CurrentDpi_);
+        CurrentDpi_ = dpi;
+    });
+}
+
+TCursor TForm::CursorAt(int x, int y)
+{
+    if (Screen->Cursor() != crDefault)
+        return Screen->Cursor();
+    for (TControl* c = Capture_ != nullptr ? Capture_ : ControlAt(x, y); c != nullptr;
+         c = c->Parent()) {
+        if (c->Cursor != crDefault)
+            return c->Cursor;
+    }
+    return crDefault;
+}

@@ -1,0 +1,34 @@
+// Pieces of the Qt backend shared between its files.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include "ui/Forms.h"
+
+namespace ui::qt {
+
+// Resolves system colours through the application palette.
+QColor ToQColor(TColor color);
+QRgb ToRgb(TColor color);
+TColor FromRgb(QRgb rgb);
+Qt::CursorShape ToShape(TCursor cursor);
+
+inline QRect ToQRect(const TRect& r)
+{
+    return {r.Left, r.Top, r.Width(), r.Height()};
+}
+
+// The bitmap behind a TImage: a QImage in the native 32-bit raster format.
+class QtBitmap;
+const QImage& ImageOf(const TBitmap& bitmap);
+
+}  // namespace ui::qt
+
+class QWidget;
+namespace ui { class FormPeer; }
+namespace ui::qt {
+// The native window behind a form peer made by this backend.
+QWidget* WidgetOf(FormPeer& peer);
+}  // namespace ui::qt

@@ -1,0 +1,145 @@
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "ui/Backend.h"
+#include "ui/qt/QtBackend.h"
+
+namespace ui::qt {
+
+namespace {
+
+// Qt's scroll bar moves itself on each action. This one reports the action
+// as a scroll code and lets TScrollBar decide the position, and closes every
+// gesture (mouse press to release, key press to release, a wheel turn, a
+// context menu choice) with scEndScroll.
+class ScrollBarWidget final : public QScrollBar, public ScrollBarPeer {
+public:
+    ScrollBarWidget(TScrollBar& bar, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), Bar_(bar)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setFocus();  // the form's only focusable control
+        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { OnAction(action); });
+        show();
+    }
+
+    void SetBounds(const TRect& clientRect) override { setGeometry(ToQRect(clientRect)); }
+
+    void SetRange(int min, int max, int pageSize) override
+    {
+        setRange(min, max);
+        // Qt sizes the thumb from the page step; a page size of 0 asks for
+        // the smallest thumb.
+        Page_ = pageSize;
+        setPageStep(pageSize > 0 ? pageSize : Large_);
+    }
+
+    void SetSteps(int small, int large) override
+    {
+        Large_ = large;
+        setSingleStep(small);
+        if (Page_ == 0)
+            setPageStep(large);
+    }
+
+    void SetPosition(int position) override
+    {
+        setValue(position);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QScrollBar::mousePressEvent(event);
+        Pressed_ = true;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool dragging = isSliderDown();
+        const int released = sliderPosition();
+        QScrollBar::mouseReleaseEvent(event);
+        if (!Pressed_ || event->buttons() != Qt::NoButton)
+            return;
+        Pressed_ = false;
+        if (dragging)
+            Bar_.Scroll(scPosition, released);
+        EndGesture();
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        QScrollBar::keyReleaseEvent(event);
+        if (!event->isAutoRepeat())
+            EndGesture();
+    }
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // One line per notch, towards the start for a turn away from the
+        // user, as scroll bars do.
+        const QPoint delta = event->angleDelta();
+        Wheel_ += delta.y() != 0 ? delta.y() : delta.x();
+        while (Wheel_ >= 120 || Wheel_ <= -120) {
+            const bool up = Wheel_ > 0;
+            Wheel_ += up ? -120 : 120;
+            Bar_.Scroll(up ? scLineUp : scLineDown);
+            Pending_ = true;
+        }
+        EndGesture();
+        event->accept();
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QScrollBar::contextMenuEvent(event);  // runs the menu to its end
+        EndGesture();
+    }
+
+private:
+    TScrollBar& Bar_;
+    int Page_ = 0;
+    int Large_ = 1;
+    int Wheel_ = 0;
+    bool Pressed_ = false;
+    bool Pending_ = false;
+
+    void OnAction(int action)
+    {
+        TScrollCode code;
+        switch (action) {
+        case SliderSingleStepAdd: code = scLineDown; break;
+        case SliderSingleStepSub: code = scLineUp; break;
+        case SliderPageStepAdd: code = scPageDown; break;
+        case SliderPageStepSub: code = scPageUp; break;
+        case SliderToMinimum: code = scTop; break;
+        case SliderToMaximum: code = scBottom; break;
+        case SliderMove: code = scTrack; break;
+        default: return;
+        }
+        Bar_.Scroll(code, sliderPosition());
+        // Qt applies the slider position once this returns; make it the one
+        // the scroll bar settled on, not Qt's own step.
+        setSliderPosition(Bar_.Position());
+        Pending_ = true;
+    }
+
+    void EndGesture()
+    {
+        if (!Pending_)
+            return;
+        Pending_ = false;
+        Bar_.Scroll(scEndScroll);
+    }
+};
+
+}  // namespace
+
+}  // namespace ui::qt
+
+std::unique_ptr<ui::ScrollBarPeer> ui::backend::CreateScrollBarPeer(TScrollBar& bar, TForm& form)
+{
+    return std::make_unique<ui::qt::ScrollBarWidget>(bar, ui::qt::WidgetOf(*form.Peer()));
+}
