@@ -1,0 +1,107 @@
+// The test platform on Qt: error boxes are QMessageBoxes, spotted as they
+// are shown and closed from a zero-length timer that the box's own modal
+// loop runs.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <stdexcept>
+
+#include "tests/ui/TestPlatform.h"
+#include "ui/Backend.h"
+#include "ui/qt/QtBackend.h"
+
+namespace {
+
+std::vector<std::string> Messages;
+std::function<void(const std::string&)> Observer;
+
+class ErrorBoxWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                QPointer<QMessageBox> guard(box);
+                // Closing right here would end the box before its modal
+                // loop has started; the timer runs inside that loop.
+                QTimer::singleShot(0, box, [guard] {
+                    if (!guard || !guard->isVisible())
+                        return;
+                    const std::string text = guard->text().toStdString();
+                    if (Observer)
+                        Observer(text);
+                    Messages.push_back(text);
+                    guard->done(QMessageBox::Ok);
+                });
+            }
+        }
+        return false;
+    }
+};
+
+ErrorBoxWatch* Watch = nullptr;
+
+QWidget& WindowOf(TForm& form)
+{
+    if (form.Peer() == nullptr)
+        throw std::logic_error("the form has no native window");
+    return *ui::qt::WidgetOf(*form.Peer());
+}
+
+}  // namespace
+
+void testplatform::Initialize()
+{
+    if (Watch != nullptr)
+        return;
+    if (qApp == nullptr)
+        throw std::logic_error("Application->Initialize() must come first");
+    Watch = new ErrorBoxWatch(qApp);
+    qApp->installEventFilter(Watch);
+}
+
+void testplatform::PumpEvents()
+{
+    // Posted deferred deletes and events posted while handling others are
+    // delivered too: a couple of rounds settle what is queued now.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void testplatform::Post(std::function<void()> callback)
+{
+    QTimer::singleShot(0, qApp, std::move(callback));
+}
+
+std::vector<std::string> testplatform::TakeErrorBoxMessages()
+{
+    std::vector<std::string> taken;
+    taken.swap(Messages);
+    return taken;
+}
+
+void testplatform::SetErrorBoxObserver(std::function<void(const std::string&)> observer)
+{
+    Observer = std::move(observer);
+}
+
+bool testplatform::IsShown(TForm& form)
+{
+    return WindowOf(form).isVisible();
+}
+
+testplatform::ClientSize testplatform::NativeClientSize(TForm& form)
+{
+    const QWidget& window = WindowOf(form);
+    return {window.width(), window.height()};
+}
