@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 
@@ -34,23 +36,46 @@ protected:
 
     void DoLine(TPoint from, TPoint to, TColor color) override
     {
-        if (from.Y == to.Y) {
-            // The end pixel is left out: a line from x0 to x1 covers x0 up
-            // to, not including, x1, whichever way it runs.
-            const int step = to.X > from.X ? 1 : -1;
-            const int first = step > 0 ? from.X : to.X + 1;
-            const int last = step > 0 ? to.X : from.X + 1;  // exclusive
-            DoFillRect({first, from.Y, last, from.Y + 1}, color);
-        } else if (from.X == to.X) {
-            const int first = to.Y > from.Y ? from.Y : to.Y + 1;
-            const int last = to.Y > from.Y ? to.Y : from.Y + 1;
-            DoFillRect({from.X, first, from.X + 1, last}, color);
+        // One pixel per step along the longer axis, from the start up to but
+        // not including the end, each on the true line rounded to the
+        // nearest pixel. Only the steps that fall inside the bitmap are
+        // visited, and the arithmetic is wide enough for any 32-bit ends:
+        // QPainter's own rasteriser neither keeps to these pixels nor copes
+        // with coordinates far outside the image.
+        const std::int64_t dx = std::int64_t{to.X} - from.X;
+        const std::int64_t dy = std::int64_t{to.Y} - from.Y;
+        if (dx == 0 && dy == 0)
+            return;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
+        const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+        const std::int64_t major0 = xMajor ? from.X : from.Y;
+        const std::int64_t minor0 = xMajor ? from.Y : from.X;
+        const std::int64_t minorTotal = xMajor ? dy : dx;
+        const std::int64_t majorLimit = xMajor ? Image_.width() : Image_.height();
+        const std::int64_t minorLimit = xMajor ? Image_.height() : Image_.width();
+
+        std::int64_t first = 0, last = n - 1;  // steps, inclusive
+        if (majorStep > 0) {
+            first = std::max(first, -major0);
+            last = std::min(last, majorLimit - 1 - major0);
         } else {
-            QPainter painter(&Image_);
-            // An aliased one-pixel line with a flat cap covers its start
-            // point and not its end point.
-            painter.setPen(QPen(ToQColor(color), 1, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(from.X, from.Y, to.X, to.Y);
+            first = std::max(first, major0 - (majorLimit - 1));
+            last = std::min(last, major0);
+        }
+        const QRgb rgb = ToRgb(color);
+        for (std::int64_t k = first; k <= last; ++k) {
+            // Nearest pixel to k * minorTotal / n, halves rounded up.
+            const __int128 num = static_cast<__int128>(2 * k) * minorTotal + n;
+            const __int128 den = static_cast<__int128>(2) * n;
+            const __int128 quotient = num / den - ((num % den != 0 && num < 0) ? 1 : 0);
+            const __int128 minor = minor0 + quotient;
+            if (minor < 0 || minor >= minorLimit)
+                continue;
+            const int major = static_cast<int>(major0 + k * majorStep);
+            const int x = xMajor ? major : static_cast<int>(minor);
+            const int y = xMajor ? static_cast<int>(minor) : major;
+            reinterpret_cast<QRgb*>(Image_.scanLine(y))[x] = rgb;
         }
     }
 
