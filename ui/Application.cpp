@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ui/Backend.h"
 #include "ui/Forms.h"
@@ -69,10 +71,22 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const std::string& message)
 {
-    // A modal box takes the mouse: no drag may outlive it.
-    for (TForm* form : Forms_)
-        form->CancelMouseCapture();
+    // A modal box takes the mouse: no drag may outlive it. Ending a drag
+    // runs release handlers, which may fail too; their errors are shown
+    // after this one instead of escaping the application's error handler.
+    std::vector<std::string> releaseErrors;
+    for (TForm* form : Forms_) {
+        try {
+            form->CancelMouseCapture();
+        } catch (const std::exception& e) {
+            releaseErrors.push_back(e.what());
+        } catch (...) {
+            releaseErrors.push_back("Unknown error");
+        }
+    }
     ui::backend::ShowErrorBox(Title, message);
+    for (const std::string& more : releaseErrors)
+        ui::backend::ShowErrorBox(Title, more);
 }
 
 bool TApplication::Guard(const std::function<void()>& action)
