@@ -1,0 +1,152 @@
+// The test platform on Win32: error boxes are MessageBoxW dialogs, spotted
+// by a CBT hook as they activate and closed from a timer that runs inside
+// their own modal loop. Posted callbacks go through a message-only window,
+// whose messages every loop (ours, the box's) dispatches.
+#include <deque>
+#include <stdexcept>
+
+#include "tests/ui/TestPlatform.h"
+#include "ui/win32/Win32Backend.h"
+
+namespace {
+
+constexpr UINT kRunPosted = WM_APP + 1;
+constexpr UINT_PTR kCloseBoxTimer = 0x7E57;
+// The static text control that holds a message box's message.
+constexpr int kMessageTextId = 0xFFFF;
+
+std::vector<std::string> Messages;
+std::function<void(const std::string&)> Observer;
+std::deque<std::function<void()>> Posted;
+HWND Poster = nullptr;
+HHOOK Hook = nullptr;
+
+bool IsDialog(HWND window)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return std::wstring_view(name) == L"#32770";
+}
+
+std::string DialogMessage(HWND box)
+{
+    HWND text = GetDlgItem(box, kMessageTextId);
+    if (text == nullptr)
+        return {};
+    std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(text)) + 1, L'\0');
+    const int length = GetWindowTextW(text, buffer.data(), static_cast<int>(buffer.size()));
+    buffer.resize(static_cast<std::size_t>(std::max(length, 0)));
+    return ui::win32::Narrow(buffer);
+}
+
+void CALLBACK CloseBox(HWND box, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(box, id);
+    const std::string text = DialogMessage(box);
+    if (Observer)
+        Observer(text);
+    Messages.push_back(text);
+    // As the user pressing OK.
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+LRESULT CALLBACK WatchBoxes(int code, WPARAM w, LPARAM l)
+{
+    // Closing it right here would end the box before its modal loop runs;
+    // the timer fires inside that loop.
+    if (code == HCBT_ACTIVATE) {
+        HWND window = reinterpret_cast<HWND>(w);
+        if (IsDialog(window))
+            SetTimer(window, kCloseBoxTimer, 0, CloseBox);
+    }
+    return CallNextHookEx(Hook, code, w, l);
+}
+
+LRESULT CALLBACK PosterProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == kRunPosted) {
+        if (!Posted.empty()) {
+            std::function<void()> callback = std::move(Posted.front());
+            Posted.pop_front();
+            callback();
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+HWND WindowOf(TForm& form)
+{
+    if (form.Peer() == nullptr)
+        throw std::logic_error("the form has no native window");
+    return ui::win32::WindowOf(*form.Peer());
+}
+
+}  // namespace
+
+void testplatform::Initialize()
+{
+    if (Poster != nullptr)
+        return;
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = PosterProc;
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.lpszClassName = L"TestPlatformPoster";
+    RegisterClassExW(&cls);
+    Poster = CreateWindowExW(0, cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             cls.hInstance, nullptr);
+    if (Poster == nullptr)
+        throw std::runtime_error("cannot create the test platform's message window");
+    Hook = SetWindowsHookExW(WH_CBT, WatchBoxes, nullptr, GetCurrentThreadId());
+    if (Hook == nullptr)
+        throw std::runtime_error("cannot watch for error boxes");
+}
+
+void testplatform::PumpEvents()
+{
+    // Messages posted while handling others are delivered too: a few
+    // rounds settle what is queued now. Paints come last in each round.
+    for (int round = 0; round < 3; ++round) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // Not ours to take: leave it for the loop that waits for it.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+void testplatform::Post(std::function<void()> callback)
+{
+    Posted.push_back(std::move(callback));
+    PostMessageW(Poster, kRunPosted, 0, 0);
+}
+
+std::vector<std::string> testplatform::TakeErrorBoxMessages()
+{
+    std::vector<std::string> taken;
+    taken.swap(Messages);
+    return taken;
+}
+
+void testplatform::SetErrorBoxObserver(std::function<void(const std::string&)> observer)
+{
+    Observer = std::move(observer);
+}
+
+bool testplatform::IsShown(TForm& form)
+{
+    return IsWindowVisible(WindowOf(form)) != FALSE;
+}
+
+testplatform::ClientSize testplatform::NativeClientSize(TForm& form)
+{
+    RECT client{};
+    GetClientRect(WindowOf(form), &client);
+    return {client.right - client.left, client.bottom - client.top};
+}

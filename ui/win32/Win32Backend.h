@@ -1,0 +1,60 @@
+// Pieces of the Win32 backend shared between its files.
+//
+// The portable headers come first: windows.h turns names such as TextOut
+// into macros, and the layer's own declarations must be read before that.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/Backend.h"
+#include "ui/Forms.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// The canvas method of that name is ours; every GDI call below says TextOutW.
+#undef TextOut
+
+namespace ui::win32 {
+
+// The only places where text crosses between the layer (UTF-8) and the
+// system (UTF-16). Invalid input is replaced, never an error.
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+
+HINSTANCE Instance();
+
+// TColor and COLORREF share the $00BBGGRR layout; system colours are looked
+// up in the current scheme.
+COLORREF ToColorRef(TColor color);
+// A DIB pixel (0x00RRGGBB) as a TColor, and back.
+TColor FromDibPixel(DWORD pixel);
+DWORD ToDibPixel(TColor color);
+
+HCURSOR CursorHandle(TCursor cursor);
+
+// The DPI of the monitor a window is on; falls back on the screen's DPI
+// where the system cannot tell per window.
+int WindowDpi(HWND window);
+// AdjustWindowRectEx at a given DPI, where the system offers it.
+RECT WindowRectForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
+
+// The memory DC that holds a bitmap made by this backend.
+HDC DcOf(const TBitmap& bitmap);
+
+// The native window behind a form peer made by this backend.
+HWND WindowOf(const FormPeer& peer);
+
+// A scroll bar made by this backend reports a WM_HSCROLL request sent to
+// its form. Returns false when `control` is not one of ours.
+bool DispatchScroll(HWND control, int request);
+
+// Every form window, for changes that concern them all (the screen cursor).
+void RefreshAllCursors();
+
+}  // namespace ui::win32

@@ -1,0 +1,127 @@
+#include <stdexcept>
+
+#include "ui/win32/Win32Backend.h"
+
+namespace ui::win32 {
+
+namespace {
+
+// The native scroll bar control. It reports each user action to its form
+// as WM_HSCROLL; the form hands it back here, where it becomes a scroll code
+// for TScrollBar, which decides the position and tells the control.
+class ScrollBarControl final : public ScrollBarPeer {
+public:
+    ScrollBarControl(TScrollBar& bar, HWND parent) : Bar_(bar)
+    {
+        Window_ = CreateWindowExW(0, L"SCROLLBAR", nullptr,
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, 0, 0, 0, 0, parent,
+                                  nullptr, Instance(), nullptr);
+        if (Window_ == nullptr)
+            throw std::runtime_error("cannot create the scroll bar");
+        SetWindowLongPtrW(Window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+
+    ~ScrollBarControl() override
+    {
+        // The form's window may already have taken its children with it.
+        if (IsWindow(Window_) &&
+            GetWindowLongPtrW(Window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
+            SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
+            DestroyWindow(Window_);
+        }
+    }
+
+    void SetBounds(const TRect& r) override
+    {
+        MoveWindow(Window_, r.Left, r.Top, r.Width(), r.Height(), TRUE);
+    }
+
+    void SetRange(int min, int max, int pageSize) override
+    {
+        if (Known_ && min == Min_ && max == Max_ && pageSize == Page_)
+            return;
+        Min_ = min;
+        Max_ = max;
+        Page_ = pageSize;
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+        info.nMin = min;
+        info.nMax = max;
+        info.nPage = static_cast<UINT>(pageSize);
+        SetScrollInfo(Window_, SB_CTL, &info, TRUE);
+        Known_ = true;
+    }
+
+    // The control has no steps of its own: TScrollBar applies them.
+    void SetSteps(int, int) override {}
+
+    void SetPosition(int position) override
+    {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_POS;
+        if (GetScrollInfo(Window_, SB_CTL, &info) && info.nPos == position)
+            return;
+        info.fMask = SIF_POS;
+        info.nPos = position;
+        SetScrollInfo(Window_, SB_CTL, &info, TRUE);
+    }
+
+    void Notify(int request)
+    {
+        TScrollCode code;
+        switch (request) {
+        case SB_LINELEFT: code = scLineUp; break;
+        case SB_LINERIGHT: code = scLineDown; break;
+        case SB_PAGELEFT: code = scPageUp; break;
+        case SB_PAGERIGHT: code = scPageDown; break;
+        case SB_THUMBTRACK: code = scTrack; break;
+        case SB_THUMBPOSITION: code = scPosition; break;
+        case SB_LEFT: code = scTop; break;
+        case SB_RIGHT: code = scBottom; break;
+        case SB_ENDSCROLL: code = scEndScroll; break;
+        default: return;
+        }
+        Bar_.Scroll(code, code == scTrack || code == scPosition ? TrackPosition() : 0);
+    }
+
+private:
+    TScrollBar& Bar_;
+    HWND Window_ = nullptr;
+    bool Known_ = false;
+    int Min_ = 0;
+    int Max_ = 0;
+    int Page_ = 0;
+
+    // WM_HSCROLL carries only 16 bits of the thumb's position; the control
+    // itself knows all 32.
+    int TrackPosition() const
+    {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(Window_, SB_CTL, &info);
+        return info.nTrackPos;
+    }
+};
+
+}  // namespace
+
+bool DispatchScroll(HWND control, int request)
+{
+    if (control == nullptr)
+        return false;
+    auto* bar = reinterpret_cast<ScrollBarControl*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+    if (bar == nullptr)
+        return false;
+    bar->Notify(request);
+    return true;
+}
+
+}  // namespace ui::win32
+
+std::unique_ptr<ui::ScrollBarPeer> ui::backend::CreateScrollBarPeer(TScrollBar& bar, TForm& form)
+{
+    return std::make_unique<ui::win32::ScrollBarControl>(bar, ui::win32::WindowOf(*form.Peer()));
+}
