@@ -1,0 +1,154 @@
+// The main window as its stored layout makes it, and what it shows.
+#include <vector>
+
+#include "tests/app/AppFixture.h"
+#include "ui/Backend.h"
+
+namespace {
+
+using Layout = MainWindow;
+
+TEST_F(Layout, WindowIsAsStored)
+{
+    EXPECT_EQ(Form1->Caption(), "Form1");
+    EXPECT_EQ(Form1->Name, "Form1");
+    EXPECT_EQ(Form1->ClientWidth(), 994);
+    EXPECT_EQ(Form1->ClientHeight(), 195);
+    EXPECT_EQ(Form1->BorderStyle(), bsSingle);
+    EXPECT_EQ(Form1->Position, poDefaultPosOnly);
+    EXPECT_EQ(Form1->Color(), clBtnFace);
+    EXPECT_EQ(Form1->Font.Name, "Tahoma");
+    EXPECT_EQ(Form1->Font.Height, -11);
+    const auto native = testplatform::NativeClientSize(*Form1);
+    EXPECT_EQ(native.Width, 994);
+    EXPECT_EQ(native.Height, 195);
+}
+
+TEST_F(Layout, ControlsAreAsStored)
+{
+    struct Row {
+        const char* Name;
+        TControl* Control;
+        TControl* Parent;
+        TRect Bounds;
+        TAnchors Anchors;
+    };
+    // Panel1 and Image1 as FormCreate leaves them: 36000 wide.
+    const std::vector<Row> rows{
+        {"PanelBase", Form1->PanelBase, Form1, {0, 0, 991, 172}, akLeft | akTop | akRight},
+        {"Panel1", Form1->Panel1, Form1->PanelBase, {0, 0, 36000, 172}, akLeft | akTop | akRight},
+        {"Image1", Form1->Image1, Form1->Panel1, {0, 0, 36000, 172}, akLeft | akTop | akRight},
+        {"ScrollBar1", Form1->ScrollBar1, Form1, {2, 174, 986, 191}, akLeft | akTop},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ASSERT_NE(row.Control, nullptr);
+        EXPECT_EQ(row.Control->Name, row.Name);
+        EXPECT_EQ(row.Control->Parent(), row.Parent);
+        EXPECT_EQ(row.Control->BoundsRect(), row.Bounds);
+        EXPECT_EQ(row.Control->Anchors(), row.Anchors);
+    }
+    EXPECT_EQ(Form1->PanelBase->Color(), 14273736);
+    EXPECT_EQ(Form1->Panel1->Color(), clCream);
+    for (TPanel* panel : {Form1->PanelBase, Form1->Panel1}) {
+        EXPECT_EQ(panel->BevelOuter, bvNone);
+        EXPECT_FALSE(panel->ParentBackground);
+        EXPECT_FALSE(panel->ShowCaption);
+        EXPECT_TRUE(panel->DoubleBuffered);
+    }
+
+    const TScrollBar& bar = *Form1->ScrollBar1;
+    EXPECT_EQ(bar.Kind(), sbHorizontal);
+    EXPECT_EQ(bar.Min(), 0);
+    EXPECT_EQ(bar.Max(), 36000);
+    EXPECT_EQ(bar.Position(), 0);
+    EXPECT_EQ(bar.SmallChange(), 10);
+    EXPECT_EQ(bar.LargeChange(), 50);
+    EXPECT_EQ(bar.PageSize(), 0);
+    EXPECT_EQ(bar.TabOrder, 1);
+}
+
+// A paint target that keeps the client area as pixels, clipped the way a
+// backend's must be.
+class PixelSurface final : public ui::Surface {
+public:
+    PixelSurface(int width, int height, TColor background)
+        : Width_(width), Height_(height), Pixels_(width * height, background),
+          Excluded_(width * height, false)
+    {
+    }
+
+    void Fill(const TRect& rect, TColor color) override
+    {
+        Each(rect, [&](int x, int y) { At(x, y) = color; });
+    }
+    void Blit(const TBitmap& bitmap, const TRect& source, TPoint at) override
+    {
+        Each(Offset(source, at.X - source.Left, at.Y - source.Top), [&](int x, int y) {
+            At(x, y) = bitmap.Pixel(x - at.X + source.Left, y - at.Y + source.Top);
+        });
+    }
+    void Exclude(const TRect& rect) override
+    {
+        const TRect r = Intersect(rect, {0, 0, Width_, Height_});
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                Excluded_[y * Width_ + x] = true;
+    }
+    TColor Pixel(int x, int y) const { return Pixels_[y * Width_ + x]; }
+
+private:
+    int Width_, Height_;
+    std::vector<TColor> Pixels_;
+    std::vector<bool> Excluded_;
+
+    TColor& At(int x, int y) { return Pixels_[y * Width_ + x]; }
+    template <class F>
+    void Each(const TRect& rect, F f)
+    {
+        const TRect r = Intersect(rect, {0, 0, Width_, Height_});
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (!Excluded_[y * Width_ + x])
+                    f(x, y);
+    }
+};
+
+constexpr TColor kUnpainted = 0x123456;
+
+PixelSurface PaintClient()
+{
+    PixelSurface surface(Form1->ClientWidth(), Form1->ClientHeight(), kUnpainted);
+    Form1->HandlePaint(surface, {0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
+    return surface;
+}
+
+TEST_F(Layout, ViewportShowsTheStripFromItsLeftEndAndTheFormAroundIt)
+{
+    const PixelSurface client = PaintClient();
+    const TBitmap& strip = *Form1->Image1->Bitmap();
+    for (int y = 0; y < 172; ++y)
+        for (int x = 0; x < 991; ++x)
+            ASSERT_EQ(client.Pixel(x, y), strip.Pixel(x, y)) << "at " << x << ", " << y;
+    // The form's own colour right of the viewport and below it; the scroll
+    // bar is a native window and covers its own area.
+    for (int x = 991; x < 994; ++x)
+        EXPECT_EQ(client.Pixel(x, 50), clBtnFace) << "column " << x;
+    EXPECT_EQ(client.Pixel(500, 172), clBtnFace);
+    EXPECT_EQ(client.Pixel(0, 194), clBtnFace);
+}
+
+TEST_F(Layout, ScrolledPastTheStripsEndTheViewportShowsItsOwnColour)
+{
+    Form1->ScrollBar1->Scroll(scTrack, 35500);
+    Form1->ScrollBar1->Scroll(scEndScroll);
+    ASSERT_EQ(Form1->Panel1->Left(), -35500);
+    const PixelSurface client = PaintClient();
+    const TBitmap& strip = *Form1->Image1->Bitmap();
+    EXPECT_EQ(client.Pixel(0, 100), strip.Pixel(35500, 100));
+    EXPECT_EQ(client.Pixel(499, 171), strip.Pixel(35999, 171));
+    for (int x = 500; x < 991; x += 49)
+        EXPECT_EQ(client.Pixel(x, 100), 14273736) << "column " << x;
+}
+
+}  // namespace
