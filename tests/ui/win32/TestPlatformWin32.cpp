@@ -1,5 +1,5 @@
 // The test platform on Win32: error boxes are MessageBoxW dialogs, spotted
-// by a CBT hook as they activate and closed from a timer that runs inside
+// by a CBT hook as they are made and closed from a timer that runs inside
 // their own modal loop. Posted callbacks go through a message-only window,
 // whose messages every loop (ours, the box's) dispatches.
 #include <deque>
@@ -53,8 +53,9 @@ void CALLBACK CloseBox(HWND box, UINT, UINT_PTR id, DWORD)
 LRESULT CALLBACK WatchBoxes(int code, WPARAM w, LPARAM l)
 {
     // Closing it right here would end the box before its modal loop runs;
-    // the timer fires inside that loop.
-    if (code == HCBT_ACTIVATE) {
+    // the timer fires inside that loop. Not on activation: a window may be
+    // activated late, or never, when no window manager hands out the focus.
+    if (code == HCBT_CREATEWND) {
         HWND window = reinterpret_cast<HWND>(w);
         if (IsDialog(window))
             SetTimer(window, kCloseBoxTimer, 0, CloseBox);
