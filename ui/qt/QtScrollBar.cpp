@@ -69,6 +69,27 @@ protected:
         EndGesture();
     }
 
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // QScrollBar inverts its controls as a vertical bar needs, which
+        // turns the left and right arrow keys of a horizontal one around.
+        // The arrows towards the start and the end, as on any scroll bar.
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            triggerAction(SliderSingleStepSub);
+            event->accept();
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            triggerAction(SliderSingleStepAdd);
+            event->accept();
+            return;
+        default:
+            QScrollBar::keyPressEvent(event);
+        }
+    }
+
     void keyReleaseEvent(QKeyEvent* event) override
     {
         QScrollBar::keyReleaseEvent(event);

@@ -1,0 +1,229 @@
+// The native scroll bar under Form1 driven by Qt input events: each user
+// action becomes the scroll code it stands for, and every gesture ends with
+// scEndScroll.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Unit1.h"
+#include "tests/ui/TestPlatform.h"
+#include "ui/qt/QtBackend.h"
+
+namespace {
+
+struct Call {
+    TScrollCode Code;
+    int Position;
+    int ScrollPos;
+    int LeftAfter = 0;  // Panel1.Left once the program's handler ran
+};
+
+QRect PartOf(QScrollBar& bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+
+void Mouse(QScrollBar& bar, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(bar.mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &event);
+}
+
+void Click(QScrollBar& bar, QStyle::SubControl part)
+{
+    const QPoint at = PartOf(bar, part).center();
+    Mouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Mouse(bar, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void Key(QScrollBar& bar, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &release);
+}
+
+// Grabs the thumb, drags it right by `dx` in `steps` moves, lets go.
+void DragThumb(QScrollBar& bar, int dx, int steps)
+{
+    const QPoint from = PartOf(bar, QStyle::SC_ScrollBarSlider).center();
+    Mouse(bar, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i)
+        Mouse(bar, QEvent::MouseMove, from + QPoint(dx * i / steps, 0), Qt::NoButton,
+              Qt::LeftButton);
+    Mouse(bar, QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::LeftButton, Qt::NoButton);
+}
+
+void Wheel(QScrollBar& bar, int notches)
+{
+    const QPoint at = bar.rect().center();
+    QWheelEvent event(QPointF(at), QPointF(bar.mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&bar, &event);
+}
+
+struct GestureCase {
+    const char* Name;
+    int From;
+    std::function<void(QScrollBar&)> Act;
+    std::vector<TScrollCode> Codes;
+    int To;
+};
+
+void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.Name; }
+
+class NativeScrollBar : public ::testing::TestWithParam<GestureCase> {
+protected:
+    void SetUp() override
+    {
+        Captura = false;
+        Application->CreateForm(Form1);
+        Form1->Show();
+        testplatform::PumpEvents();
+        QWidget* window = ui::qt::WidgetOf(*Form1->Peer());
+        const auto bars = window->findChildren<QScrollBar*>();
+        ASSERT_EQ(bars.size(), 1);
+        Bar = bars.front();
+        // The program's handler stays in place; the test only listens.
+        const TScrollEvent real = Form1->ScrollBar1->OnScroll;
+        ASSERT_TRUE(real);
+        Form1->ScrollBar1->OnScroll = [this, real](TObject* s, TScrollCode code, int& pos) {
+            Calls.push_back({code, Form1->ScrollBar1->Position(), pos});
+            real(s, code, pos);
+            Calls.back().LeftAfter = Form1->Panel1->Left();
+        };
+    }
+    void TearDown() override { EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty()); }
+
+    QScrollBar* Bar = nullptr;
+    std::vector<Call> Calls;
+};
+
+TEST_P(NativeScrollBar, GestureGivesItsCodesEndsWithEndScrollAndTheStripFollows)
+{
+    const GestureCase& c = GetParam();
+    ASSERT_EQ(Bar->geometry(), QRect(2, 174, 984, 17));
+    Form1->ScrollBar1->SetPosition(c.From);
+    Form1->Panel1->SetLeft(-c.From);
+    ASSERT_EQ(Bar->value(), c.From);
+
+    c.Act(*Bar);
+
+    std::vector<TScrollCode> codes;
+    for (const Call& call : Calls)
+        codes.push_back(call.Code);
+    EXPECT_EQ(codes, c.Codes);
+    EXPECT_EQ(Form1->ScrollBar1->Position(), c.To);
+    EXPECT_EQ(Bar->value(), c.To) << "the native bar shows another position";
+    EXPECT_EQ(Form1->Panel1->Left(), -c.To);
+    // Each notification shows the position the bar is leaving.
+    int position = c.From;
+    for (const Call& call : Calls) {
+        EXPECT_EQ(call.Position, position) << "code " << call.Code;
+        position = call.ScrollPos;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1, NativeScrollBar,
+    ::testing::Values(
+        GestureCase{"RightArrowClick", 0, [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddLine); },
+                    {scLineDown, scEndScroll}, 10},
+        GestureCase{"LeftArrowClick", 500, [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubLine); },
+                    {scLineUp, scEndScroll}, 490},
+        GestureCase{"LeftArrowClickAtZero", 0,
+                    [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubLine); },
+                    {scLineUp, scEndScroll}, 0},
+        GestureCase{"RightArrowClickAtTheEnd", 36000,
+                    [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddLine); },
+                    {scLineDown, scEndScroll}, 36000},
+        GestureCase{"TrackClickAfterTheThumb", 0,
+                    [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddPage); },
+                    {scPageDown, scEndScroll}, 50},
+        GestureCase{"TrackClickBeforeTheThumb", 20000,
+                    [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubPage); },
+                    {scPageUp, scEndScroll}, 19950},
+        GestureCase{"RightKey", 0, [](QScrollBar& b) { Key(b, Qt::Key_Right); },
+                    {scLineDown, scEndScroll}, 10},
+        GestureCase{"LeftKey", 100, [](QScrollBar& b) { Key(b, Qt::Key_Left); },
+                    {scLineUp, scEndScroll}, 90},
+        GestureCase{"PageDownKey", 0, [](QScrollBar& b) { Key(b, Qt::Key_PageDown); },
+                    {scPageDown, scEndScroll}, 50},
+        GestureCase{"PageUpKey", 30, [](QScrollBar& b) { Key(b, Qt::Key_PageUp); },
+                    {scPageUp, scEndScroll}, 0},
+        GestureCase{"EndKey", 0, [](QScrollBar& b) { Key(b, Qt::Key_End); },
+                    {scBottom, scEndScroll}, 36000},
+        GestureCase{"HomeKey", 700, [](QScrollBar& b) { Key(b, Qt::Key_Home); },
+                    {scTop, scEndScroll}, 0},
+        GestureCase{"TwoKeyPressesAreTwoGestures", 0,
+                    [](QScrollBar& b) {
+                        Key(b, Qt::Key_Right);
+                        Key(b, Qt::Key_Right);
+                    },
+                    {scLineDown, scEndScroll, scLineDown, scEndScroll}, 20},
+        GestureCase{"UpKey", 100, [](QScrollBar& b) { Key(b, Qt::Key_Up); },
+                    {scLineUp, scEndScroll}, 90},
+        GestureCase{"DownKey", 100, [](QScrollBar& b) { Key(b, Qt::Key_Down); },
+                    {scLineDown, scEndScroll}, 110},
+        GestureCase{"WheelTowardsTheUser", 0, [](QScrollBar& b) { Wheel(b, -1); },
+                    {scLineDown, scEndScroll}, 10},
+        GestureCase{"WheelAwayFromTheUser", 100, [](QScrollBar& b) { Wheel(b, 2); },
+                    {scLineUp, scLineUp, scEndScroll}, 80}),
+    [](const ::testing::TestParamInfo<GestureCase>& info) { return info.param.Name; });
+
+class NativeThumb : public NativeScrollBar {};
+
+TEST_F(NativeThumb, DraggingTheThumbTracksThenPositionsThenEnds)
+{
+    ASSERT_EQ(Form1->ScrollBar1->Position(), 0);
+    DragThumb(*Bar, 200, 4);
+
+    ASSERT_GE(Calls.size(), 3u);
+    for (std::size_t i = 0; i + 2 < Calls.size(); ++i) {
+        EXPECT_EQ(Calls[i].Code, scTrack) << "call " << i;
+        EXPECT_EQ(Calls[i].LeftAfter, -Calls[i].ScrollPos) << "the strip lags the thumb";
+        if (i > 0) {
+            EXPECT_GT(Calls[i].ScrollPos, Calls[i - 1].ScrollPos) << "call " << i;
+        }
+    }
+    EXPECT_EQ(Calls[Calls.size() - 2].Code, scPosition);
+    EXPECT_EQ(Calls.back().Code, scEndScroll);
+    const int final = Calls[Calls.size() - 2].ScrollPos;
+    EXPECT_GT(final, 0);
+    EXPECT_EQ(Calls.back().ScrollPos, final);
+    EXPECT_EQ(Form1->ScrollBar1->Position(), final);
+    EXPECT_EQ(Bar->value(), final);
+    EXPECT_EQ(Form1->Panel1->Left(), -final);
+}
+
+TEST_F(NativeThumb, TheScrollBarIsTheWindowsFocusedControl)
+{
+    EXPECT_EQ(ui::qt::WidgetOf(*Form1->Peer())->focusWidget(), Bar);
+    EXPECT_NE(Bar->focusPolicy() & Qt::TabFocus, 0);
+}
+
+}  // namespace
