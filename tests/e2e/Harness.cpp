@@ -1,0 +1,873 @@
+#include "tests/e2e/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+Target TheTarget;
+
+// With E2E_TRACE set, the harness says what it is doing and when.
+void Trace(const std::string& what)
+{
+    static const bool on = std::getenv("E2E_TRACE") != nullptr;
+    static const auto start = Clock::now();
+    if (on)
+        std::fprintf(stderr, "[e2e %7.3f] %s\n",
+                     std::chrono::duration<double>(Clock::now() - start).count(), what.c_str());
+}
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw std::runtime_error(message);
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const auto& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Windows may vanish under us (the program closes); such errors are
+// expected and must not end the test binary.
+int IgnoreXError(::Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+Atom Intern(::Display* display, const char* name)
+{
+    return XInternAtom(display, name, False);
+}
+
+std::string TextProperty(::Display* display, Window window, Atom property, Atom type)
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format,
+                           &count, &after, &data) != Success ||
+        data == nullptr)
+        return {};
+    std::string text(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return text;
+}
+
+bool HasCaption(::Display* display, Window window, const std::string& caption)
+{
+    if (TextProperty(display, window, XA_WM_NAME, AnyPropertyType) == caption)
+        return true;
+    return TextProperty(display, window, Intern(display, "_NET_WM_NAME"),
+                        Intern(display, "UTF8_STRING")) == caption;
+}
+
+bool Viewable(::Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+Window FindViewable(::Display* display, Window under, const std::string& caption)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, under, &root, &parent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        if (HasCaption(display, children[i], caption) && Viewable(display, children[i]))
+            found = children[i];
+        else
+            found = FindViewable(display, children[i], caption);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+std::vector<char*> CStrings(const std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (const auto& s : strings)
+        pointers.push_back(const_cast<char*>(s.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::string SafeName(std::string text)
+{
+    for (char& c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
+            c = '_';
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- targets
+
+Target ParseTarget(int& argc, char** argv)
+{
+    Target target;
+    target.Name = Env("RULER_E2E_TARGET_NAME").empty() ? target.Name : Env("RULER_E2E_TARGET_NAME");
+    if (!Env("RULER_E2E_PROGRAM").empty())
+        target.Command = {Env("RULER_E2E_PROGRAM")};
+    if (!Env("RULER_E2E_REFERENCE").empty())
+        target.ReferenceCommand = {Env("RULER_E2E_REFERENCE")};
+    target.DpiSetup = Env("RULER_E2E_DPI_SETUP");
+
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const std::string& flag) { return arg.substr(flag.size()); };
+        if (StartsWith(arg, "--target-name="))
+            target.Name = value("--target-name=");
+        else if (StartsWith(arg, "--program="))
+            target.Command.insert(target.Command.begin(), value("--program=")),
+                target.Command.resize(1);
+        else if (StartsWith(arg, "--program-arg="))
+            target.Command.push_back(value("--program-arg="));
+        else if (StartsWith(arg, "--reference="))
+            target.ReferenceCommand.insert(target.ReferenceCommand.begin(), value("--reference=")),
+                target.ReferenceCommand.resize(1);
+        else if (StartsWith(arg, "--reference-arg="))
+            target.ReferenceCommand.push_back(value("--reference-arg="));
+        else if (StartsWith(arg, "--env="))
+            target.Environment.push_back(value("--env="));
+        else if (StartsWith(arg, "--dpi-setup="))
+            target.DpiSetup = value("--dpi-setup=");
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return target;
+}
+
+const Target& CurrentTarget()
+{
+    return TheTarget;
+}
+
+void SetCurrentTarget(Target target)
+{
+    TheTarget = std::move(target);
+}
+
+std::string ArtifactDirectory()
+{
+    const std::string dir = std::string(E2E_ARTIFACT_DIR) + "/" + SafeName(TheTarget.Name);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string ArtifactPath(const std::string& label, const std::string& extension)
+{
+    std::string test = "outside-test";
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        test = std::string(info->test_suite_name()) + "." + info->name();
+    return ArtifactDirectory() + "/" + SafeName(test + "-" + label) + "." + extension;
+}
+
+// ---------------------------------------------------------------- images
+
+Image::Image(int width, int height, std::uint32_t fill)
+    : Width(width), Height(height), Pixels(static_cast<std::size_t>(width) * height, fill)
+{
+}
+
+Image Image::Crop(int x, int y, int width, int height) const
+{
+    if (x < 0 || y < 0 || x + width > Width || y + height > Height)
+        Fail("crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+             std::to_string(x) + "+" + std::to_string(y) + " outside a " + std::to_string(Width) +
+             "x" + std::to_string(Height) + " image");
+    Image part(width, height);
+    for (int row = 0; row < height; ++row)
+        std::copy_n(&Pixels[static_cast<std::size_t>(y + row) * Width + x], width,
+                    &part.Pixels[static_cast<std::size_t>(row) * width]);
+    return part;
+}
+
+void Image::WritePpm(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "P6\n" << Width << ' ' << Height << "\n255\n";
+    std::vector<char> bytes;
+    bytes.reserve(Pixels.size() * 3);
+    for (const std::uint32_t p : Pixels) {
+        bytes.push_back(static_cast<char>(p >> 16));
+        bytes.push_back(static_cast<char>(p >> 8));
+        bytes.push_back(static_cast<char>(p));
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        Fail("cannot write " + path);
+}
+
+Image Image::ReadPpm(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    if (!in || magic != "P6" || maxValue != 255 || width <= 0 || height <= 0)
+        Fail("not a binary 8-bit PPM: " + path);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in)
+        Fail("truncated PPM: " + path);
+    Image image(width, height);
+    for (std::size_t i = 0; i < image.Pixels.size(); ++i)
+        image.Pixels[i] = Rgb(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]);
+    return image;
+}
+
+std::string Image::SavePng(const std::string& path) const
+{
+    const std::string ppm = path + ".ppm";
+    WritePpm(ppm);
+    const int status = RunCommand({"convert", ppm, path}, EnvironmentWith({}), 60s);
+    std::filesystem::remove(ppm);
+    return status == 0 ? path : std::string();
+}
+
+// ---------------------------------------------------------------- processes
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides)
+{
+    std::vector<std::string> result;
+    for (char** e = environ; *e != nullptr; ++e)
+        result.emplace_back(*e);
+    for (const auto& entry : overrides) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(result, [&](const std::string& e) { return StartsWith(e, name); });
+        result.push_back(entry);
+    }
+    return result;
+}
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 const std::string& stdinPath, int keepFd)
+{
+    if (argv.empty())
+        Fail("no command to run");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!stdinPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
+    if (keepFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    Trace("start " + Joined(argv));
+    auto args = CStrings(argv);
+    auto env = CStrings(environment);
+    const int error = posix_spawnp(&Pid_, argv[0].c_str(), &actions, &attributes, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        Fail("cannot start '" + Joined(argv) + "': " + std::strerror(error));
+}
+
+Process::~Process()
+{
+    Stop();
+}
+
+bool Process::Running()
+{
+    return !Wait(0s).has_value();
+}
+
+std::optional<int> Process::Wait(Clock::duration timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!Status_) {
+        int status = 0;
+        const pid_t done = waitpid(Pid_, &status, WNOHANG);
+        if (done == Pid_)
+            Status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        else if (done < 0 && errno != EINTR)
+            Status_ = -1;
+        else if (Clock::now() >= deadline)
+            break;
+        else
+            std::this_thread::sleep_for(10ms);
+    }
+    return Status_;
+}
+
+void Process::Stop()
+{
+    if (Pid_ <= 0 || Wait(0s))
+        return;
+    kill(Pid_, SIGTERM);
+    if (Wait(5s))
+        return;
+    kill(Pid_, SIGKILL);
+    Wait(10s);
+}
+
+int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+               Clock::duration timeout, const std::string& stdinPath)
+{
+    Process process(argv, environment, stdinPath);
+    if (const auto status = process.Wait(timeout))
+        return *status;
+    process.Stop();
+    return -1;
+}
+
+// ---------------------------------------------------------------- X server
+
+XServer::XServer(const ServerOptions& options) : Options_(options)
+{
+    XSetErrorHandler(IgnoreXError);
+    const std::string screen = std::to_string(options.Width) + "x" + std::to_string(options.Height) + "x24";
+    // Start from a random number well clear of the displays people use; the
+    // server refuses a number that is taken, and then the next one is tried.
+    std::srand(static_cast<unsigned>(getpid() ^ Clock::now().time_since_epoch().count()));
+    const int first = 100 + std::rand() % 800;
+    std::string number;
+    for (int attempt = 0; attempt < 20 && number.empty(); ++attempt) {
+        const std::string candidate = std::to_string(100 + (first - 100 + attempt) % 800);
+        if (std::filesystem::exists("/tmp/.X" + candidate + "-lock"))
+            continue;
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            Fail("pipe failed");
+        try {
+            Xvfb_ = std::make_unique<Process>(
+                std::vector<std::string>{"Xvfb", ":" + candidate, "-displayfd", "3", "-screen", "0", screen,
+                                         "-dpi", std::to_string(options.Dpi), "-noreset", "-nolisten", "tcp"},
+                EnvironmentWith({}), "", fds[1]);
+        } catch (...) {
+            close(fds[0]);
+            close(fds[1]);
+            throw;
+        }
+        close(fds[1]);
+        // The server writes its display number once it is listening, and
+        // closes the pipe unwritten when it cannot start.
+        std::string written;
+        const auto deadline = Clock::now() + 30s;
+        for (;;) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (Clock::now() >= deadline || poll(&p, 1, 100) < 0)
+                break;
+            char c = 0;
+            if (p.revents != 0) {
+                if (read(fds[0], &c, 1) != 1 || c == '\n')
+                    break;
+                written += c;
+            }
+        }
+        close(fds[0]);
+        if (written == candidate)
+            number = written;
+        else
+            Xvfb_.reset();
+    }
+    if (number.empty())
+        Fail("could not start Xvfb on any display tried");
+    Name_ = ":" + number;
+    Display_ = XOpenDisplay(Name_.c_str());
+    if (Display_ == nullptr)
+        Fail("cannot open display " + Name_);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(Display_, &event, &error, &major, &minor))
+        Fail("the X server has no XTEST extension");
+    if (!XFixesQueryExtension(Display_, &event, &error))
+        Fail("the X server has no XFIXES extension");
+
+    if (options.Dpi > 0) {
+        const std::string path = ArtifactDirectory() + "/xresources-" + number;
+        std::ofstream(path) << "Xft.dpi: " << options.Dpi << "\n";
+        const int status = RunCommand({"xrdb", "-nocpp", "-merge", path}, ChildEnvironment(), 30s);
+        std::filesystem::remove(path);
+        if (status != 0)
+            Fail("xrdb failed with status " + std::to_string(status));
+    }
+
+    if (options.WindowManager) {
+        WindowManager_ = std::make_unique<Process>(std::vector<std::string>{"openbox"}, ChildEnvironment());
+        // A window manager announces itself on the root window.
+        const Atom check = Intern(Display_, "_NET_SUPPORTING_WM_CHECK");
+        const auto until = Clock::now() + 30s;
+        while (TextProperty(Display_, DefaultRootWindow(Display_), check, XA_WINDOW).empty()) {
+            if (Clock::now() >= until || !WindowManager_->Running())
+                Fail("openbox did not start on " + Name_);
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+}
+
+XServer::~XServer()
+{
+    if (Display_ != nullptr)
+        XCloseDisplay(Display_);
+    WindowManager_.reset();
+    Xvfb_.reset();
+}
+
+std::vector<std::string> XServer::ChildEnvironment(const std::vector<std::string>& extra) const
+{
+    auto env = EnvironmentWith({"DISPLAY=" + Name_});
+    // Whatever the caller's session uses, the children go to this server.
+    std::erase_if(env, [](const std::string& e) {
+        return StartsWith(e, "WAYLAND_DISPLAY=") || StartsWith(e, "QT_QPA_PLATFORM=") ||
+               StartsWith(e, "XAUTHORITY=");
+    });
+    auto merged = env;
+    for (const auto& entry : extra) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(merged, [&](const std::string& e) { return StartsWith(e, name); });
+        merged.push_back(entry);
+    }
+    return merged;
+}
+
+namespace {
+
+void RunDpiSetup(const XServer& server, const Target& target)
+{
+    if (target.DpiSetup.empty())
+        return;
+    auto env = server.ChildEnvironment(target.Environment);
+    env.push_back("E2E_DPI=" + std::to_string(server.Options().Dpi));
+    const int status = RunCommand({"/bin/sh", "-c", target.DpiSetup}, env, 300s);
+    if (status != 0)
+        Fail("DPI setup '" + target.DpiSetup + "' failed with status " + std::to_string(status));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reference
+
+const Reference& Reference::For(const XServer& server, const Target& target)
+{
+    static std::map<std::string, std::unique_ptr<Reference>> cache;
+    const std::string key = target.Name + "@" + std::to_string(server.Options().Dpi);
+    auto& slot = cache[key];
+    if (!slot) {
+        if (target.ReferenceCommand.empty())
+            Fail("no reference renderer given for target " + target.Name);
+        RunDpiSetup(server, target);
+        const std::string path = ArtifactDirectory() + "/reference-" +
+                                 std::to_string(server.Options().Dpi) + "-" +
+                                 std::to_string(getpid()) + ".ppm";
+        auto command = target.ReferenceCommand;
+        command.push_back(path);
+        const int status = RunCommand(command, server.ChildEnvironment(target.Environment), 300s);
+        if (status != 0)
+            Fail("'" + Joined(command) + "' failed with status " + std::to_string(status));
+        Image strip = Image::ReadPpm(path);
+        std::filesystem::remove(path);
+        slot = std::make_unique<Reference>(std::move(strip), Rgb(200, 204, 217));
+    }
+    return *slot;
+}
+
+Image Reference::Viewport(int offset, int width, int height) const
+{
+    Image view(width, height, Outside_);
+    for (int x = 0; x < width; ++x) {
+        const long column = static_cast<long>(x) - offset;
+        if (column < 0 || column >= Strip_.Width)
+            continue;
+        for (int y = 0; y < height && y < Strip_.Height; ++y)
+            view.At(x, y) = Strip_.At(static_cast<int>(column), y);
+    }
+    return view;
+}
+
+std::uint64_t Reference::ColumnHash(const Image& image, int x) const
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int y = 0; y < Strip_.Height; ++y) {
+        hash ^= image.At(x, y);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::optional<int> Reference::FindOffset(const Image& viewport) const
+{
+    if (viewport.Height < Strip_.Height)
+        return std::nullopt;
+    if (ColumnsByHash_.empty())
+        for (int c = 0; c < Strip_.Width; ++c)
+            ColumnsByHash_[ColumnHash(Strip_, c)].push_back(c);
+    const Image outside(1, Strip_.Height, Outside_);
+    const std::uint64_t outsideHash = ColumnHash(outside, 0);
+
+    // The viewport column whose content is rarest along the strip pins the
+    // offset down with the fewest candidates to verify.
+    int best = -1;
+    const std::vector<int>* candidates = nullptr;
+    for (int x = 0; x < viewport.Width; ++x) {
+        const std::uint64_t hash = ColumnHash(viewport, x);
+        if (hash == outsideHash)
+            continue;
+        const auto found = ColumnsByHash_.find(hash);
+        if (found == ColumnsByHash_.end())
+            return std::nullopt;  // a column the strip does not have
+        if (candidates == nullptr || found->second.size() < candidates->size()) {
+            best = x;
+            candidates = &found->second;
+        }
+    }
+    if (candidates == nullptr)
+        return std::nullopt;
+    for (const int column : *candidates) {
+        const int offset = best - column;
+        if (Viewport(offset, viewport.Width, Strip_.Height) ==
+            viewport.Crop(0, 0, viewport.Width, Strip_.Height))
+            return offset;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- cursor
+
+int CursorImage::InkWidth() const
+{
+    int left = Width, right = -1;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if ((Argb[static_cast<std::size_t>(y) * Width + x] >> 24) != 0)
+                left = std::min(left, x), right = std::max(right, x);
+    return right < left ? 0 : right - left + 1;
+}
+
+int CursorImage::InkHeight() const
+{
+    int top = Height, bottom = -1;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if ((Argb[static_cast<std::size_t>(y) * Width + x] >> 24) != 0)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+    return bottom < top ? 0 : bottom - top + 1;
+}
+
+std::string CursorImage::Describe() const
+{
+    std::ostringstream text;
+    text << Width << "x" << Height << " hot (" << HotX << "," << HotY << ") ink " << InkWidth()
+         << "x" << InkHeight() << " name '" << Name << "'\n";
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const std::uint32_t p = Argb[static_cast<std::size_t>(y) * Width + x];
+            text << ((p >> 24) == 0 ? '.' : (p & 0xFFFFFF) < 0x808080 ? '#' : 'o');
+        }
+        text << '\n';
+    }
+    return text.str();
+}
+
+// ---------------------------------------------------------------- session
+
+Session::Session(XServer& server, const Target& target, const std::string& caption)
+    : Server_(server), Display_(server.Display())
+{
+    if (target.Command.empty())
+        Fail("no program given for target " + target.Name);
+    RunDpiSetup(server, target);
+    Program_ = std::make_unique<Process>(target.Command, server.ChildEnvironment(target.Environment));
+    const auto deadline = Clock::now() + 120s;
+    while ((Client_ = FindViewable(Display_, DefaultRootWindow(Display_), caption)) == 0) {
+        if (!Program_->Running())
+            Fail("'" + Joined(target.Command) + "' ended with status " +
+                 std::to_string(Program_->Wait(0s).value_or(-1)) + " before showing '" + caption + "'");
+        if (Clock::now() >= deadline)
+            Fail("no window '" + caption + "' appeared on " + server.Name());
+        std::this_thread::sleep_for(50ms);
+    }
+    Trace("window found");
+    // Answers to pings go to the root window, with either of these masks.
+    XSelectInput(Display_, DefaultRootWindow(Display_), StructureNotifyMask | SubstructureNotifyMask);
+    Settle();
+}
+
+Session::~Session()
+{
+    Program_.reset();
+}
+
+void Session::Sync() const
+{
+    XSync(Display_, False);
+}
+
+Point Session::ClientSize() const
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(Display_, Client_, &attributes);
+    return {attributes.width, attributes.height};
+}
+
+Point Session::ClientOrigin() const
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(Display_, Client_, DefaultRootWindow(Display_), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+Image Session::Screenshot() const
+{
+    const Point size = ClientSize();
+    XImage* shot = XGetImage(Display_, Client_, 0, 0, static_cast<unsigned>(size.X),
+                             static_cast<unsigned>(size.Y), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        Fail("cannot read the window's pixels");
+    Image image(size.X, size.Y);
+    const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
+                        shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
+                        shot->byte_order == LSBFirst;
+    for (int y = 0; y < size.Y; ++y) {
+        if (direct) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(shot->data + y * shot->bytes_per_line);
+            for (int x = 0; x < size.X; ++x)
+                image.At(x, y) = row[x] & 0xFFFFFF;
+        } else {
+            for (int x = 0; x < size.X; ++x)
+                image.At(x, y) = static_cast<std::uint32_t>(XGetPixel(shot, x, y)) & 0xFFFFFF;
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+Image Session::WaitFor(const std::function<bool(const Image&)>& done, Clock::duration timeout) const
+{
+    const auto deadline = Clock::now() + timeout;
+    Image shot = Screenshot();
+    while (!done(shot) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+        shot = Screenshot();
+    }
+    return shot;
+}
+
+void Session::Ping() const
+{
+    const Atom protocols = Intern(Display_, "WM_PROTOCOLS");
+    const Atom ping = Intern(Display_, "_NET_WM_PING");
+    Atom* supported = nullptr;
+    int count = 0;
+    bool answers = false;
+    if (XGetWMProtocols(Display_, Client_, &supported, &count) != 0) {
+        answers = std::find(supported, supported + count, ping) != supported + count;
+        XFree(supported);
+    }
+    Trace(answers ? "ping" : "no ping protocol");
+    if (!answers)
+        return;
+    // A program answers a ping only after the events queued before it.
+    static long serial = 1000;
+    const long stamp = ++serial;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Client_;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(Client_);
+    XSendEvent(Display_, Client_, False, NoEventMask, &event);
+    Sync();
+    const auto deadline = Clock::now() + 5s;
+    while (Clock::now() < deadline) {
+        while (XPending(Display_) > 0) {
+            XEvent reply;
+            XNextEvent(Display_, &reply);
+            if (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                static_cast<Atom>(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == stamp) {
+                Trace("pong");
+                return;
+            }
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+Image Session::Settle() const
+{
+    Sync();
+    Ping();
+    // Painting follows the handling of input; wait for the picture to hold
+    // still over a few looks.
+    Image last = Screenshot();
+    int still = 0;
+    const auto deadline = Clock::now() + 3s;
+    while (still < 3 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(30ms);
+        Image shot = Screenshot();
+        still = shot == last ? still + 1 : 0;
+        last = std::move(shot);
+    }
+    Trace(still >= 3 ? "settled" : "still changing after 3 s");
+    return last;
+}
+
+void Session::MoveToScreen(int x, int y) const
+{
+    XTestFakeMotionEvent(Display_, -1, x, y, CurrentTime);
+    Sync();
+}
+
+void Session::MoveTo(int x, int y) const
+{
+    const Point origin = ClientOrigin();
+    MoveToScreen(origin.X + x, origin.Y + y);
+}
+
+void Session::Press(unsigned button) const
+{
+    XTestFakeButtonEvent(Display_, button, True, CurrentTime);
+    Sync();
+}
+
+void Session::Release(unsigned button) const
+{
+    XTestFakeButtonEvent(Display_, button, False, CurrentTime);
+    Sync();
+}
+
+Point Session::Pointer() const
+{
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(Display_, Client_, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return {x, y};
+}
+
+void Session::GlideTo(int x, int y, int steps) const
+{
+    const Point from = Pointer();
+    for (int i = 1; i <= steps; ++i)
+        MoveTo(from.X + (x - from.X) * i / steps, from.Y + (y - from.Y) * i / steps);
+}
+
+CursorImage Session::Cursor() const
+{
+    Sync();
+    XFixesCursorImage* raw = XFixesGetCursorImage(Display_);
+    if (raw == nullptr)
+        Fail("XFixesGetCursorImage failed");
+    CursorImage cursor;
+    cursor.Width = raw->width;
+    cursor.Height = raw->height;
+    cursor.HotX = raw->xhot;
+    cursor.HotY = raw->yhot;
+    if (raw->name != nullptr)
+        cursor.Name = raw->name;
+    for (int i = 0; i < cursor.Width * cursor.Height; ++i)
+        cursor.Argb.push_back(static_cast<std::uint32_t>(raw->pixels[i]));
+    XFree(raw);
+    return cursor;
+}
+
+Point Session::SetMaximized(bool on) const
+{
+    const Point before = ClientSize();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Client_;
+    event.xclient.message_type = Intern(Display_, "_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = on ? 1 : 0;  // add or remove
+    event.xclient.data.l[1] = static_cast<long>(Intern(Display_, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    event.xclient.data.l[2] = static_cast<long>(Intern(Display_, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    event.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(Display_, DefaultRootWindow(Display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    Sync();
+    const auto deadline = Clock::now() + 10s;
+    while (ClientSize() == before && Clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    Settle();
+    return ClientSize();
+}
+
+std::optional<int> Session::Close(Clock::duration timeout)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Client_;
+    event.xclient.message_type = Intern(Display_, "WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(Intern(Display_, "WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Display_, Client_, False, NoEventMask, &event);
+    Sync();
+    Trace("close sent");
+    const auto status = Program_->Wait(timeout);
+    Trace("program ended: " + (status ? std::to_string(*status) : std::string("still running")));
+    return status;
+}
+
+}  // namespace e2e

@@ -1,0 +1,534 @@
+// The ruler program end to end: a private X server, real pointer events,
+// and the window's pixels compared exactly with a reference rendering of the
+// strip made by the same drawing and font machinery.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Harness.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kStripWidth = 36000;
+constexpr int kStripRows = 172;  // device pixels at every DPI
+constexpr int kGrabRow = 100;    // well inside the draggable part of the strip
+constexpr std::uint32_t kCream = Rgb(255, 251, 240);
+constexpr std::uint32_t kViewportColour = Rgb(200, 204, 217);
+
+// The stored layout in device pixels at a given DPI.
+struct Geometry {
+    int Dpi = 96;
+    int Scale(int pixels) const { return pixels * Dpi / 96; }
+    int ClientWidth() const { return Scale(994); }
+    int ClientHeight() const { return Scale(195); }
+    int ViewportWidth() const { return Scale(991); }
+    int ViewportHeight() const { return Scale(172); }
+    int BarLeft() const { return Scale(2); }
+    int BarTop() const { return Scale(174); }
+    int BarWidth() const { return Scale(984); }
+    int BarHeight() const { return Scale(17); }
+};
+
+class RulerWindow : public ::testing::Test {
+protected:
+    void Start(int dpi = 96, int screenWidth = 1920, int screenHeight = 1080)
+    {
+        Layout.Dpi = dpi;
+        ServerOptions options;
+        options.Dpi = dpi;
+        options.Width = screenWidth;
+        options.Height = screenHeight;
+        options.WindowManager = true;
+        Server = std::make_unique<XServer>(options);
+        Ref = &Reference::For(*Server, CurrentTarget());
+        App = std::make_unique<Session>(*Server, CurrentTarget());
+    }
+
+    void TearDown() override
+    {
+        // Whatever a test did, the program must still close cleanly.
+        if (App && App->Program().Running()) {
+            const auto status = App->Close();
+            EXPECT_EQ(status, std::optional<int>(0)) << "closing the window after the test";
+        }
+        App.reset();
+        Server.reset();
+    }
+
+    // The viewport's current width: the stored one plus what the client
+    // area has gained.
+    int ViewportWidth() const { return Layout.ViewportWidth() + App->ClientSize().X - Layout.ClientWidth(); }
+
+    bool Shows(const Image& shot, int offset, int width) const
+    {
+        return shot.Width >= width && shot.Height >= kStripRows &&
+               shot.Crop(0, 0, width, kStripRows) == Ref->Viewport(offset, width, kStripRows);
+    }
+
+    std::string Keep(const Image& image, const std::string& label) const
+    {
+        const std::string path = image.SavePng(ArtifactPath(label, "png"));
+        return path.empty() ? "(could not save " + label + ")" : path;
+    }
+
+    // Waits for the viewport to show the strip at `offset` and reports, if
+    // it does not, what it shows instead and where the pictures are.
+    bool ExpectOffset(int offset, const std::string& what, bool settleFirst = false)
+    {
+        const int width = ViewportWidth();
+        const Image shot = settleFirst ? App->Settle()
+                                       : App->WaitFor([&](const Image& s) { return Shows(s, offset, width); });
+        if (Shows(shot, offset, width))
+            return true;
+        std::ostringstream message;
+        message << what << ": expected the strip at offset " << offset << " in a " << width
+                << "-pixel viewport; ";
+        if (shot.Width < width || shot.Height < kStripRows) {
+            message << "the client area is only " << shot.Width << "x" << shot.Height;
+        } else {
+            const Image view = shot.Crop(0, 0, width, kStripRows);
+            if (const auto found = Ref->FindOffset(view))
+                message << "it shows offset " << *found;
+            else
+                message << "it matches no offset of the reference strip";
+            const Image expected = Ref->Viewport(offset, width, kStripRows);
+            for (int y = 0, done = 0; y < kStripRows && !done; ++y)
+                for (int x = 0; x < width && !done; ++x)
+                    if (view.At(x, y) != expected.At(x, y)) {
+                        message << std::hex << "; first difference at (" << std::dec << x << "," << y
+                                << std::hex << "): 0x" << view.At(x, y) << " instead of 0x"
+                                << expected.At(x, y) << std::dec;
+                        done = 1;
+                    }
+            message << "\n  screenshot: " << Keep(shot, "actual")
+                    << "\n  expected viewport: " << Keep(expected, "expected");
+        }
+        ADD_FAILURE() << message.str();
+        return false;
+    }
+
+    // Presses `button` at (x, y), moves to `toX` on the same row (outside the
+    // window if need be) and releases.
+    void Stroke(int x, int y, int toX, unsigned button = 1) const
+    {
+        App->MoveTo(x, y);
+        App->Press(button);
+        App->GlideTo(toX, y, 6);
+        App->Release(button);
+    }
+
+    // Drags the strip leftwards in screen-wide strokes until it meets its
+    // bound, checking the offset after every stroke. Returns the offset.
+    int DragToFarEnd(int offset)
+    {
+        const int width = ViewportWidth();
+        const int bound = width - kStripWidth;
+        const int grabX = width - 5;
+        const int screenLeft = -App->ClientOrigin().X;  // client x of the screen's left edge
+        for (int stroke = 0; stroke < 100; ++stroke) {
+            const bool atBound = offset == bound;
+            Stroke(grabX, kGrabRow, screenLeft);
+            offset = std::max(bound, offset + screenLeft - grabX);
+            if (!ExpectOffset(offset, "stroke " + std::to_string(stroke + 1) + " to the far end"))
+                return offset;
+            if (atBound)
+                return offset;  // one more stroke at the bound left it there
+        }
+        ADD_FAILURE() << "the strip never reached its bound";
+        return offset;
+    }
+
+    Geometry Layout;
+    std::unique_ptr<XServer> Server;
+    const Reference* Ref = nullptr;
+    std::unique_ptr<Session> App;
+};
+
+// ---------------------------------------------------------------- opening
+
+// The scroll bar's thumb, located along the bar's middle row: everything
+// that is not the groove's colour is an arrow button or the thumb.
+struct ThumbScan {
+    int ArrowWidth = 0;     // of the right arrow button, taken for both
+    int ThumbRight = -1;    // client x of the thumb's last column
+    std::uint32_t Groove = 0;
+};
+
+ThumbScan ScanBar(const Image& shot, const Geometry& g)
+{
+    const int y = g.BarTop() + g.BarHeight() / 2;
+    const int left = g.BarLeft();
+    const int right = g.BarLeft() + g.BarWidth();  // exclusive
+    std::map<std::uint32_t, int> counts;
+    for (int x = left; x < right; ++x)
+        ++counts[shot.At(x, y)];
+    ThumbScan scan;
+    scan.Groove = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                      return a.second < b.second;
+                  })->first;
+    // Runs of non-groove columns: the left arrow (with the thumb when it is
+    // at the start), the thumb, the right arrow.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = left; x < right; ++x) {
+        if (shot.At(x, y) == scan.Groove)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    if (runs.size() >= 2) {
+        scan.ArrowWidth = runs.back().second - runs.back().first + 1;
+        scan.ThumbRight = runs[runs.size() - 2].second;
+    }
+    return scan;
+}
+
+TEST_F(RulerWindow, OpensAtStripStartWithTheBarAtZero)
+{
+    Start();
+    const Point size = App->ClientSize();
+    EXPECT_EQ(size.X, 994);
+    EXPECT_EQ(size.Y, 195);
+    ExpectOffset(0, "as opened", true);
+
+    // The thumb sits right after the left arrow button.
+    const Image shot = App->Screenshot();
+    const ThumbScan bar = ScanBar(shot, Layout);
+    ASSERT_GT(bar.ArrowWidth, 0) << "no arrow buttons found; bar: " << Keep(shot, "bar");
+    const int thumbLeft = Layout.BarLeft() + bar.ArrowWidth;
+    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
+    for (int x = thumbLeft; x <= bar.ThumbRight; ++x)
+        ASSERT_NE(shot.At(x, y), bar.Groove) << "groove at x " << x << " before the thumb ends";
+    EXPECT_EQ(shot.At(bar.ThumbRight + 1, y), bar.Groove);
+    EXPECT_LT(bar.ThumbRight - thumbLeft, Layout.BarWidth() / 4) << "a thumb that long is no thumb";
+
+    // What neither the viewport nor the bar covers shows the window's own
+    // colour: one colour throughout, and not the black of unpainted pixels.
+    const std::uint32_t face = shot.At(Layout.ClientWidth() - 1, 0);
+    EXPECT_NE(face, Rgb(0, 0, 0)) << Keep(shot, "window");
+    for (int x = Layout.ViewportWidth(); x < Layout.ClientWidth(); ++x)
+        for (int row = 0; row < Layout.ClientHeight(); ++row)
+            ASSERT_EQ(shot.At(x, row), face) << "right margin at (" << x << "," << row << ")";
+    for (int x = 0; x < Layout.ClientWidth(); ++x) {
+        ASSERT_EQ(shot.At(x, Layout.ViewportHeight()), face) << "gap above the bar at x " << x;
+        ASSERT_EQ(shot.At(x, Layout.ClientHeight() - 1), face) << "bottom margin at x " << x;
+    }
+}
+
+TEST_F(RulerWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero)
+{
+    Start();
+    ExpectOffset(0, "as opened", true);
+    EXPECT_EQ(App->Close(), std::optional<int>(0));
+}
+
+// ---------------------------------------------------------------- drags
+
+struct DragStep {
+    int Dx;      // pointer movement from the press, cumulative
+    int Offset;  // what the viewport then shows
+};
+
+struct DragCase {
+    const char* Name;
+    unsigned Button;
+    int Y;  // client row of the press
+    std::vector<DragStep> Steps;
+    bool Drags;  // whether the press starts a drag (cursor changes)
+};
+
+std::ostream& operator<<(std::ostream& out, const DragCase& c)
+{
+    return out << c.Name;
+}
+
+class StripDrag : public RulerWindow, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(StripDrag, MovesTheStripAsThePointerDoes)
+{
+    const DragCase& c = GetParam();
+    Start();
+    const int pressX = 500;
+    App->MoveTo(pressX, c.Y);
+    App->Settle();
+    const CursorImage normal = App->Cursor();
+
+    App->Press(c.Button);
+    App->Settle();
+    const CursorImage pressed = App->Cursor();
+    if (c.Drags) {
+        EXPECT_NE(pressed, normal) << "the cursor did not change on the press:\n" << pressed.Describe();
+        // The horizontal two-headed arrow is wider than it is tall.
+        EXPECT_GT(pressed.InkWidth(), pressed.InkHeight() + 3) << pressed.Describe();
+        if (!pressed.Name.empty()) {
+            EXPECT_TRUE(pressed.Name.find("h_double_arrow") != std::string::npos ||
+                        pressed.Name == "size_hor" || pressed.Name == "ew-resize" ||
+                        pressed.Name == "sb_h_double_arrow")
+                << pressed.Name;
+        }
+    } else {
+        EXPECT_EQ(pressed, normal) << "the cursor changed on a press that starts no drag:\n"
+                                   << pressed.Describe();
+    }
+
+    for (const DragStep& step : c.Steps) {
+        App->GlideTo(pressX + step.Dx, c.Y, 5);
+        // A step that must not move the strip is checked once all input
+        // has been handled; one that must is waited for.
+        ExpectOffset(step.Offset, "after moving " + std::to_string(step.Dx), step.Offset == 0);
+        if (c.Drags) {
+            EXPECT_EQ(App->Cursor(), pressed) << "the cursor changed during the drag";
+        }
+    }
+    App->Release(c.Button);
+    const int last = c.Steps.back().Offset;
+    ExpectOffset(last, "after the release", true);
+    EXPECT_EQ(App->Cursor(), normal) << "the cursor is not back to normal:\n" << App->Cursor().Describe();
+
+    // Once released, moving the pointer moves nothing.
+    App->GlideTo(pressX - 300, c.Y, 4);
+    ExpectOffset(last, "moving after the release", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, StripDrag,
+    ::testing::Values(
+        DragCase{"LeftBy100", 1, kGrabRow, {{-100, -100}}, true},
+        DragCase{"RightFromZeroStaysAtZero", 1, kGrabRow, {{100, 0}, {250, 0}}, true},
+        // Past the bound and back: the strip waits for the grabbed point.
+        DragCase{"PastTheStartAndBack", 1, kGrabRow, {{120, 0}, {40, 0}, {-30, -30}, {-130, -130}}, true},
+        DragCase{"AtRow23NothingHappens", 1, 23, {{-100, 0}}, false},
+        DragCase{"AtRow24Drags", 1, 24, {{-100, -100}}, true},
+        DragCase{"RightButtonDoesNotDrag", 3, kGrabRow, {{-100, 0}}, false},
+        DragCase{"MiddleButtonDoesNotDrag", 2, kGrabRow, {{-100, 0}}, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RulerWindow, DragToTheFarEndStopsWithTheStripEndAtTheViewportEdge)
+{
+    Start();
+    const int offset = DragToFarEnd(0);
+    EXPECT_EQ(offset, -35009);
+    // The last strip column is the viewport's last column: nothing of the
+    // viewport's own colour shows.
+    const Image shot = App->Screenshot();
+    for (int y = 0; y < kStripRows; ++y)
+        ASSERT_NE(shot.At(990, y), kViewportColour) << "row " << y;
+}
+
+TEST_F(RulerWindow, DragNearTheStripsFarEndFollowsThePointerExactly)
+{
+    Start();
+    int offset = DragToFarEnd(0);
+    ASSERT_EQ(offset, -35009);
+    // Grab the strip at x 35909, far beyond 16-bit coordinates, and check
+    // that the grabbed point stays under the pointer, inside the window and
+    // outside it, until the bound holds the strip.
+    const int grabX = 900;
+    const int grabbed = grabX - offset;
+    ASSERT_GT(grabbed, 32767);
+    App->MoveTo(grabX, kGrabRow);
+    App->Press();
+    for (const int x : {901, 913, 1000, 1150, 700, 455, 37, 1300, 905, 880}) {
+        App->GlideTo(x, kGrabRow, 3);
+        const int expected = std::max(ViewportWidth() - kStripWidth, x - grabbed);
+        if (!ExpectOffset(expected, "pointer at client x " + std::to_string(x)))
+            break;
+    }
+    App->Release();
+    ExpectOffset(-35009, "after the release", true);
+}
+
+// ---------------------------------------------------------------- scroll bar
+
+struct ArrowCase {
+    const char* Name;
+    int DragFirst;  // a strip drag by this much before clicking (0: none)
+    int RightClicks;
+    int LeftClicks;
+    int Offset;
+};
+
+std::ostream& operator<<(std::ostream& out, const ArrowCase& c)
+{
+    return out << c.Name;
+}
+
+class ArrowClick : public RulerWindow, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowClick, MovesTheStripByTheLineStep)
+{
+    const ArrowCase& c = GetParam();
+    Start();
+    if (c.DragFirst != 0) {
+        Stroke(600, kGrabRow, 600 + c.DragFirst);
+        ExpectOffset(c.DragFirst, "after the drag");
+    }
+    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
+    const int rightArrowX = Layout.BarLeft() + Layout.BarWidth() - Layout.BarHeight() / 2;
+    const int leftArrowX = Layout.BarLeft() + Layout.BarHeight() / 2;
+    for (int i = 0; i < c.RightClicks + c.LeftClicks; ++i) {
+        App->MoveTo(i < c.RightClicks ? rightArrowX : leftArrowX, y);
+        App->Press();
+        App->Release();
+        App->Settle();
+    }
+    ExpectOffset(c.Offset, "after the clicks", c.Offset == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScrollBar, ArrowClick,
+    ::testing::Values(ArrowCase{"RightArrowOnce", 0, 1, 0, -10},
+                      ArrowCase{"RightArrowThrice", 0, 3, 0, -30},
+                      ArrowCase{"RightThenLeft", 0, 3, 1, -20},
+                      ArrowCase{"LeftArrowAtZeroStays", 0, 0, 2, 0},
+                      // The bar keeps its own position; a drag does not move it.
+                      ArrowCase{"RightArrowAfterADrag", -500, 1, 0, -10}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RulerWindow, DraggingTheThumbMovesTheStripToMinusThePosition)
+{
+    Start();
+    const Image before = App->Settle();
+    const ThumbScan start = ScanBar(before, Layout);
+    ASSERT_GT(start.ArrowWidth, 0) << Keep(before, "bar");
+    const int thumbLeft = Layout.BarLeft() + start.ArrowWidth;
+    const int thumbLength = start.ThumbRight - thumbLeft + 1;
+    // Thumb travel in pixels to scroll positions.
+    const int span = Layout.BarWidth() - 2 * start.ArrowWidth - thumbLength;
+    const double perPixel = double(kStripWidth) / span;
+
+    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
+    const int travel = 300;
+    App->MoveTo((thumbLeft + start.ThumbRight) / 2, y);
+    App->Press();
+    App->GlideTo((thumbLeft + start.ThumbRight) / 2 + travel, y, 10);
+    const Image during = App->Settle();
+    const ThumbScan moved = ScanBar(during, Layout);
+    EXPECT_EQ(moved.ThumbRight - start.ThumbRight, travel) << Keep(during, "thumb-during");
+    const auto duringOffset = Ref->FindOffset(during.Crop(0, 0, ViewportWidth(), kStripRows));
+    ASSERT_TRUE(duringOffset.has_value()) << Keep(during, "strip-during");
+    EXPECT_LT(*duringOffset, 0) << "the strip did not move while the thumb was dragged";
+    EXPECT_GE(*duringOffset, -(travel + 1) * perPixel);
+    App->Release();
+
+    const Image after = App->Settle();
+    const auto offset = Ref->FindOffset(after.Crop(0, 0, ViewportWidth(), kStripRows));
+    ASSERT_TRUE(offset.has_value()) << Keep(after, "strip-after");
+    EXPECT_LE(std::abs(-*offset - travel * perPixel), perPixel)
+        << "offset " << *offset << " for " << travel << " pixels of thumb travel at " << perPixel
+        << " positions per pixel";
+    EXPECT_EQ(ScanBar(after, Layout).ThumbRight, moved.ThumbRight) << "the thumb moved on release";
+
+    // The strip stands at minus the bar's position: one line step further
+    // puts it exactly ten pixels on.
+    App->MoveTo(Layout.BarLeft() + Layout.BarWidth() - Layout.BarHeight() / 2, y);
+    App->Press();
+    App->Release();
+    ExpectOffset(*offset - 10, "one right-arrow click after the thumb drag");
+}
+
+TEST_F(RulerWindow, ThumbAtTheEndHidesTheStripAndADragReturnsItToTheBound)
+{
+    Start();
+    const ThumbScan start = ScanBar(App->Settle(), Layout);
+    ASSERT_GT(start.ArrowWidth, 0);
+    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
+    App->MoveTo(start.ThumbRight - 3, y);
+    App->Press();
+    App->GlideTo(Layout.ClientWidth() + 400, y, 6);
+    App->Release();
+    // Position 36000: the whole strip is left of the viewport.
+    ExpectOffset(-kStripWidth, "thumb at the end");
+    // Ten clicks in the track before the thumb, a page of 50 each.
+    for (int i = 0; i < 10; ++i) {
+        App->MoveTo(Layout.BarLeft() + Layout.BarWidth() / 4, y);
+        App->Press();
+        App->Release();
+        App->Settle();
+    }
+    ExpectOffset(500 - kStripWidth, "ten pages back from the end");
+    // A drag on what shows of the strip starts from the offset the bar set;
+    // its first move brings the strip up to the drag's bound.
+    App->MoveTo(100, kGrabRow);
+    App->Press();
+    App->GlideTo(95, kGrabRow, 1);
+    ExpectOffset(991 - kStripWidth, "first move of a drag after scrolling near the end");
+    App->Release();
+}
+
+// ---------------------------------------------------------------- window
+
+TEST_F(RulerWindow, MaximizeWidensTheViewportAndTheDragBoundFollows)
+{
+    Start();
+    const Image normal = App->Settle();
+    const Image bar = normal.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight());
+
+    const Point maximized = App->SetMaximized(true);
+    ASSERT_GT(maximized.X, 994) << "the window manager did not maximize the window";
+    const int wide = ViewportWidth();
+    EXPECT_EQ(wide, 991 + maximized.X - 994);
+    ExpectOffset(0, "maximized", true);
+    // The margin right of the viewport moved out with it.
+    const Image shot = App->Screenshot();
+    const std::uint32_t face = shot.At(maximized.X - 1, 0);
+    for (int x = wide; x < maximized.X; ++x)
+        EXPECT_EQ(shot.At(x, 50), face) << "x " << x;
+    EXPECT_NE(shot.At(wide - 1, 0), face);
+    // The scroll bar keeps its place and size.
+    EXPECT_EQ(shot.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
+        << Keep(shot, "maximized");
+
+    EXPECT_EQ(DragToFarEnd(0), wide - kStripWidth);
+
+    const Point restored = App->SetMaximized(false);
+    EXPECT_EQ(restored.X, 994);
+    EXPECT_EQ(restored.Y, 195);
+    EXPECT_EQ(ViewportWidth(), 991);
+    ExpectOffset(wide - kStripWidth, "restored", true);
+    EXPECT_EQ(DragToFarEnd(wide - kStripWidth), -35009);
+}
+
+// ---------------------------------------------------------------- DPI
+
+TEST_F(RulerWindow, AtDoubleDpiTheLayoutScalesAndTheRulerStaysInDevicePixels)
+{
+    Start(192, 2560, 1440);
+    const Point size = App->ClientSize();
+    EXPECT_EQ(size.X, 1988);
+    EXPECT_EQ(size.Y, 390);
+    ASSERT_EQ(ViewportWidth(), 1982);
+    ExpectOffset(0, "as opened at 192 DPI", true);
+    // The image keeps its scaled height; below the 172 painted rows its
+    // bitmap is blank cream.
+    const Image shot = App->Screenshot();
+    for (int y = kStripRows; y < Layout.ViewportHeight(); ++y)
+        for (int x = 0; x < 1982; x += 1)
+            ASSERT_EQ(shot.At(x, y), kCream) << "(" << x << "," << y << ") " << Keep(shot, "dpi192");
+
+    // Code values are device pixels: row 23 is still too high to grab, row
+    // 24 is not, and 100 pixels of pointer travel are 100 pixels of strip.
+    Stroke(1000, 23, 900);
+    ExpectOffset(0, "press at row 23", true);
+    Stroke(1000, 24, 900);
+    ExpectOffset(-100, "drag from row 24");
+}
+
+}  // namespace
+}  // namespace e2e
+
+int main(int argc, char** argv)
+{
+    e2e::SetCurrentTarget(e2e::ParseTarget(argc, argv));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
