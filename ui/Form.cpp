@@ -206,7 +206,13 @@ void TForm::Paint(ui::Surface& surface, TPoint, const TRect& visible)
 
 void TForm::HandlePaint(ui::Surface& surface, const TRect& dirty)
 {
-    Application->Guard([&] { PaintTree(*this, {0, 0}, surface, Intersect(dirty, LocalRect())); });
+    Application->Guard([&] {
+        const TRect area = Intersect(dirty, LocalRect());
+        PaintTree(*this, {0, 0}, surface, area);
+        // What no control covers shows the form's own colour; the backend
+        // clears nothing, so left alone it would show stale pixels.
+        surface.Fill(area, Color());
+    });
 }
 
 TControl* TForm::ControlAt(int x, int y)
