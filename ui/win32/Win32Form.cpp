@@ -293,6 +293,11 @@ public:
                 return TRUE;
             break;
         case WM_HSCROLL: DispatchScroll(a.Control, a.Request); return 0;
+        case WM_CTLCOLORSCROLLBAR:
+            // A plain groove in the scheme's scroll bar colour, not the
+            // dithered one the default gives when that colour is the
+            // window's.
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_SCROLLBAR));
         case WM_SIZE: OnSize(a); return 0;
         case WM_DPICHANGED: OnDpiChanged(a); return 0;
         case WM_ACTIVATE: OnActivate(a); return 0;
