@@ -19,11 +19,19 @@
 //
 // The same values may come from the environment as RULER_E2E_TARGET_NAME,
 // RULER_E2E_PROGRAM, RULER_E2E_REFERENCE, RULER_E2E_DPI_SETUP (single values
-// only). To add a program, register the test binary once more in CMake with
-// another TEST_PREFIX and its own EXTRA_ARGS, e.g. for the Windows build:
-//   --target-name=wine --program=/usr/lib/wine/wine64 --program-arg=ruler.exe
-//   --reference=/usr/lib/wine/wine64 --reference-arg=ruler_reference.exe
-//   --env=WINEPREFIX=/path/to/private/prefix --dpi-setup='wine64 reg add ...'
+// only). To add a program, register the test binary once more in
+// tests/e2e/CMakeLists.txt with another TEST_PREFIX and its own EXTRA_ARGS,
+// e.g. for the Windows build run under Wine:
+//   gtest_discover_tests(ruler_e2e TEST_PREFIX "e2e.wine." EXTRA_ARGS
+//     --target-name=wine --program=/usr/lib/wine/wine64
+//     --program-arg=<windows build>/app/ruler.exe
+//     --reference=/usr/lib/wine/wine64
+//     --reference-arg=<windows build>/tests/e2e/ruler_reference.exe
+//     --env=WINEPREFIX=<private prefix> --env=WINEDEBUG=-all
+//     "--dpi-setup=<command setting LogPixels to $E2E_DPI in the prefix>"
+//     DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e TIMEOUT 300)
+// Every scenario then runs against that program too. The program's main
+// window must be titled "Form1" and answer WM_DELETE_WINDOW.
 #pragma once
 
 #include <chrono>

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/Harness.h"
@@ -146,6 +147,16 @@ protected:
         return offset;
     }
 
+    CursorImage WaitForCursor(const std::function<bool(const CursorImage&)>& done) const
+    {
+        CursorImage cursor = App->Cursor();
+        for (int i = 0; i < 250 && !done(cursor); ++i) {
+            std::this_thread::sleep_for(20ms);
+            cursor = App->Cursor();
+        }
+        return cursor;
+    }
+
     Geometry Layout;
     std::unique_ptr<XServer> Server;
     const Reference* Ref = nullptr;
@@ -264,7 +275,10 @@ TEST_P(StripDrag, MovesTheStripAsThePointerDoes)
 
     App->Press(c.Button);
     App->Settle();
-    const CursorImage pressed = App->Cursor();
+    // A cursor that should change is waited for; one that should not is
+    // read once everything sent has been handled.
+    const CursorImage pressed = c.Drags ? WaitForCursor([&](const CursorImage& now) { return now != normal; })
+                                        : App->Cursor();
     if (c.Drags) {
         EXPECT_NE(pressed, normal) << "the cursor did not change on the press:\n" << pressed.Describe();
         // The horizontal two-headed arrow is wider than it is tall.
@@ -292,7 +306,8 @@ TEST_P(StripDrag, MovesTheStripAsThePointerDoes)
     App->Release(c.Button);
     const int last = c.Steps.back().Offset;
     ExpectOffset(last, "after the release", true);
-    EXPECT_EQ(App->Cursor(), normal) << "the cursor is not back to normal:\n" << App->Cursor().Describe();
+    const CursorImage released = WaitForCursor([&](const CursorImage& now) { return now == normal; });
+    EXPECT_EQ(released, normal) << "the cursor is not back to normal:\n" << released.Describe();
 
     // Once released, moving the pointer moves nothing.
     App->GlideTo(pressX - 300, c.Y, 4);
