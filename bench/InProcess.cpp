@@ -1,0 +1,179 @@
+// In-process figures, each beside the floor it cannot beat, measured in the
+// same run:
+//
+//  - RulerPaint: what FormCreate draws, on the backend's real bitmap, the
+//    bitmap's creation included; against one plain fill of a freshly made
+//    bitmap of the same size and format (FreshFill), and against a second
+//    fill of memory already touched (TouchedFill, the bandwidth floor).
+//  - DragMove: one Image1MouseMove through the form's mouse routing, then
+//    the platform's repaint of the viewport, at three strip offsets;
+//    against copying one viewport-sized rectangle out of the retained
+//    bitmap (ViewportCopy).
+//
+// Every benchmark also checks that it did what it claims (the strip at the
+// right offset, the pixels really written) and reports an error otherwise;
+// none of them judges a time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "bench/BenchPlatform.h"
+#include "ruler/Ruler.h"
+#include "ui/Backend.h"
+
+namespace {
+
+constexpr int kDpi = 96;
+// Where the drag grabs the strip, in form client pixels: below the label
+// band, inside the viewport.
+constexpr int kGrabX = 500;
+constexpr int kGrabY = 100;
+
+void RulerPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<TBitmap> bitmap =
+            ui::backend::CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, kDpi);
+        ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
+        state.PauseTiming();
+        // A tick column and the cream between ticks: the drawing happened.
+        if (bitmap->Pixel(35990, 100) != clBlack || bitmap->Pixel(35995, 100) != clCream)
+            state.SkipWithError("the ruler was not drawn");
+        bitmap.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * ruler::kStripWidth * ruler::kStripHeight * 4);
+}
+
+void FreshFill(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto bitmap = std::make_unique<benchplatform::PlainBitmap>(ruler::kStripWidth,
+                                                                   ruler::kStripHeight);
+        bitmap->Fill(clCream);
+        state.PauseTiming();
+        if (bitmap->Pixel(35999, 171) != clCream)
+            state.SkipWithError("the fill did not reach the last pixel");
+        bitmap.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * ruler::kStripWidth * ruler::kStripHeight * 4);
+}
+
+void TouchedFill(benchmark::State& state)
+{
+    benchplatform::PlainBitmap bitmap(ruler::kStripWidth, ruler::kStripHeight);
+    bitmap.Fill(clBlack);
+    bool cream = false;
+    for (auto _ : state) {
+        // Alternate the colour so that each fill really changes the memory.
+        cream = !cream;
+        bitmap.Fill(cream ? clCream : clWhite);
+        benchmark::ClobberMemory();
+    }
+    if (bitmap.Pixel(35999, 171) != (cream ? clCream : clWhite))
+        state.SkipWithError("the fill did not reach the last pixel");
+    state.SetBytesProcessed(state.iterations() * ruler::kStripWidth * ruler::kStripHeight * 4);
+}
+
+// The program's window, made once the way the program makes it, shown.
+TForm1& Window()
+{
+    static TForm1* form = [] {
+        Application->MainFormOnTaskBar = true;
+        Application->CreateForm(Form1);
+        Form1->Show();
+        benchplatform::PumpEvents();
+        return Form1;
+    }();
+    return *form;
+}
+
+TRect ViewportRect(TForm1& form)
+{
+    const TPoint origin = form.PanelBase->ClientOrigin();
+    return Offset(TRect{0, 0, form.PanelBase->Width(), form.PanelBase->Height()}, origin.X,
+                  origin.Y);
+}
+
+// state.range(0) is the offset, a negative number of pixels. Each iteration
+// moves the strip by one pixel, between that offset and its neighbour inside
+// the drag's bounds, so every repaint shows a real move.
+void DragMove(benchmark::State& state)
+{
+    TForm1& form = Window();
+    const int offset = static_cast<int>(state.range(0));
+    const int neighbour = offset == 0 ? -1 : offset + 1;
+    const TRect viewport = ViewportRect(form);
+
+    // Grab the strip and drag it to the offset in one move.
+    form.HandleMouseDown(mbLeft, ssLeft, kGrabX, kGrabY);
+    form.HandleMouseMove(ssLeft, kGrabX + offset, kGrabY);
+    benchplatform::RepaintNow(form, viewport);
+    if (form.Panel1->Left() != offset)
+        state.SkipWithError("the drag did not reach the offset");
+
+    bool there = true;
+    for (auto _ : state) {
+        there = !there;
+        form.HandleMouseMove(ssLeft, kGrabX + (there ? offset : neighbour), kGrabY);
+        benchplatform::RepaintNow(form, viewport);
+    }
+    if (form.Panel1->Left() != (there ? offset : neighbour))
+        state.SkipWithError("the strip is not where the pointer left it");
+
+    form.HandleMouseUp(mbLeft, 0, kGrabX, kGrabY);
+    form.Panel1->SetLeft(0);
+    benchplatform::RepaintNow(form, viewport);
+}
+
+void ViewportCopy(benchmark::State& state)
+{
+    TForm1& form = Window();
+    const TRect viewport = ViewportRect(form);
+    const benchplatform::PixelRows rows = benchplatform::RowsOf(*form.Image1->Bitmap());
+    const int width = viewport.Width();
+    const int height = viewport.Height();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * rows.BytesPerPixel;
+    std::vector<std::uint8_t> target(rowBytes * height);
+    // From the middle of the strip, as the drag at -16000 shows it.
+    const std::uint8_t* from = rows.First + 16000 * rows.BytesPerPixel;
+    for (auto _ : state) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(target.data() + y * rowBytes, from + y * rows.Stride, rowBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(rowBytes) * height);
+}
+
+}  // namespace
+
+BENCHMARK(RulerPaint)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FreshFill)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TouchedFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DragMove)->Arg(0)->Arg(-16000)->Arg(-35009)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ViewportCopy)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchplatform::Initialize();
+    // The bitmap's text needs the toolkit up, as in the program.
+    Application->Initialize();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The window made for the drag is still up and the toolkit never ran
+    // its loop; the program's own shutdown is not what is measured here
+    // (the whole-process figures close the real program and check it ends
+    // cleanly), so leave without tearing either down.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
