@@ -30,12 +30,18 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication()
 {
+    Shutdown();
+}
+
+void TApplication::Shutdown()
+{
     // Forms hold native windows, which must go before the toolkit itself.
     Forms_.clear();
     MainForm_ = nullptr;
     DestroyComponents();
     if (Initialized_)
         ui::backend::Finalize();
+    Initialized_ = false;
 }
 
 void TApplication::Initialize()
@@ -44,6 +50,16 @@ void TApplication::Initialize()
         return;
     ui::backend::Initialize();
     Initialized_ = true;
+    // Left to static destruction, the toolkit's own globals (made during
+    // Initialize, so destroyed before this object) would be gone before the
+    // windows that use them, and the program would crash on its way out
+    // instead of ending with status 0. An exit handler registered now runs
+    // before those globals are torn down.
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit([] { Application->Shutdown(); });
+    }
     if (Title.empty())
         Title = ui::backend::ProgramName();
 }

@@ -410,6 +410,8 @@ public:
     // Shows the main form and runs the message loop until it is closed.
     void Run();
     void Terminate();
+    // Frees every form, then the backend. Runs by itself at program exit.
+    void Shutdown();
 
     // The application-wide error handler: shows the message in the
     // standard error box. The program carries on.

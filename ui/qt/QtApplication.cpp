@@ -5,7 +5,6 @@
 #include <QPalette>
 #include <QScreen>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 #include "ui/Backend.h"
@@ -68,11 +67,6 @@ void ui::backend::Initialize()
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     TheApp = std::make_unique<QApplication>(Argc, Argv);
     QApplication::setQuitOnLastWindowClosed(true);
-    // Left to static destruction, QApplication would go after the Qt
-    // globals it set up, which are torn down in reverse order of creation,
-    // and crash the program on its way out (exit status 139, not 0). An exit
-    // handler registered after them runs before them.
-    std::atexit([] { TheApp.reset(); });
 }
 
 void ui::backend::Finalize()
