@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <sys/mman.h>
 
 #include "ui/Backend.h"
 #include "ui/qt/QtBackend.h"
@@ -15,11 +18,94 @@ namespace ui::qt {
 
 namespace {
 
+// The strip bitmap is tens of megabytes, made once and written at once. The
+// first write to each 4 KiB page of fresh memory costs the process a page
+// fault, and at this size the faults cost far more than the drawing (on
+// virtual machines most of all). Memory aligned to, and advised for, the
+// system's 2 MiB transparent huge pages takes one fault per 2 MiB instead.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void Unmap(void* info)
+{
+    const auto* mapping = static_cast<std::pair<void*, std::size_t>*>(info);
+    munmap(mapping->first, mapping->second);
+    delete mapping;
+}
+
+QImage MakeImage(int width, int height)
+{
+    const auto bytesPerLine = static_cast<std::size_t>(width) * 4;
+    const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
+    if (bytes < kHugePage)
+        return QImage(width, height, QImage::Format_RGB32);
+    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    // Map one huge page more than needed and give back what lies outside
+    // the aligned part.
+    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return {};
+    auto* base = static_cast<std::uint8_t*>(mapped);
+    auto* aligned = reinterpret_cast<std::uint8_t*>(
+        (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
+    if (aligned != base)
+        munmap(base, static_cast<std::size_t>(aligned - base));
+    if (const std::size_t tail = static_cast<std::size_t>(base + length + kHugePage - aligned) - length)
+        munmap(aligned + length, tail);
+    // Only advice: without huge pages the memory is still good.
+    madvise(aligned, length, MADV_HUGEPAGE);
+    auto* mapping = new std::pair<void*, std::size_t>(aligned, length);
+    QImage image(aligned, width, height, static_cast<qsizetype>(bytesPerLine),
+                 QImage::Format_RGB32, Unmap, mapping);
+    if (image.isNull())
+        Unmap(mapping);
+    return image;
+}
+
+// A bitmap's pixels. A fresh bitmap is all one colour, and the first thing
+// drawn on it is usually a fill of the whole of it (the ruler's is): until
+// something else needs the pixels, that colour is only remembered, so the
+// memory is written once, by the last whole fill, and not twice.
+struct Pixels {
+    QImage Image;
+    std::optional<QRgb> Pending;
+    // Text is drawn label after label with the same font: one painter
+    // serves the run and ends before the pixels are used any other way.
+    std::unique_ptr<QPainter> Painter;
+
+    // The pixels must be real from here on.
+    QImage& Real()
+    {
+        Painter.reset();
+        if (Pending) {
+            Image.fill(*Pending);
+            Pending.reset();
+        }
+        return Image;
+    }
+};
+
+// Row addresses of an image being written, looked up once: QImage's own
+// per-row access checks for sharing on every call, which on a 172-pixel
+// column costs more than the writing.
+class Rows {
+public:
+    explicit Rows(QImage& image)
+        : First_(image.bits()), Stride_(static_cast<std::ptrdiff_t>(image.bytesPerLine()))
+    {
+    }
+    QRgb* operator[](int y) const { return reinterpret_cast<QRgb*>(First_ + y * Stride_); }
+
+private:
+    std::uint8_t* First_;
+    std::ptrdiff_t Stride_;
+};
+
 // Draws straight into the image's pixels for fills and straight lines, the
 // bulk of what is drawn, and through QPainter for text and slanted lines.
 class QtCanvas final : public TCanvas {
 public:
-    QtCanvas(QImage& image, int dpi) : Image_(image), Dpi_(dpi) {}
+    QtCanvas(Pixels& pixels, int dpi) : Pixels_(pixels), Dpi_(dpi) {}
 
 protected:
     void DoFillRect(const TRect& rect, TColor color) override
@@ -28,10 +114,14 @@ protected:
         if (r.IsEmpty())
             return;
         const QRgb rgb = ToRgb(color);
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(Image_.scanLine(y));
-            std::fill(row + r.Left, row + r.Right, rgb);
+        if (r == Bounds()) {
+            Pixels_.Painter.reset();
+            Pixels_.Pending = rgb;
+            return;
         }
+        const Rows rows(Pixels_.Real());
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::fill(rows[y] + r.Left, rows[y] + r.Right, rgb);
     }
 
     void DoLine(TPoint from, TPoint to, TColor color) override
@@ -52,8 +142,9 @@ protected:
         const std::int64_t major0 = xMajor ? from.X : from.Y;
         const std::int64_t minor0 = xMajor ? from.Y : from.X;
         const std::int64_t minorTotal = xMajor ? dy : dx;
-        const std::int64_t majorLimit = xMajor ? Image_.width() : Image_.height();
-        const std::int64_t minorLimit = xMajor ? Image_.height() : Image_.width();
+        QImage& image = Pixels_.Real();
+        const std::int64_t majorLimit = xMajor ? image.width() : image.height();
+        const std::int64_t minorLimit = xMajor ? image.height() : image.width();
 
         std::int64_t first = 0, last = n - 1;  // steps, inclusive
         if (majorStep > 0) {
@@ -64,6 +155,25 @@ protected:
             last = std::min(last, major0);
         }
         const QRgb rgb = ToRgb(color);
+        if (minorTotal == 0) {
+            // A horizontal or vertical line, the ruler's every line: each
+            // step lands on the start's own row or column, so the steps are
+            // one plain run, with no division per pixel.
+            if (minor0 < 0 || minor0 >= minorLimit || first > last)
+                return;
+            const std::int64_t a = major0 + first * majorStep, b = major0 + last * majorStep;
+            const int from = static_cast<int>(std::min(a, b)), to = static_cast<int>(std::max(a, b));
+            const Rows rows(image);
+            if (xMajor) {
+                QRgb* row = rows[static_cast<int>(minor0)];
+                std::fill(row + from, row + to + 1, rgb);
+            } else {
+                for (int y = from; y <= to; ++y)
+                    rows[y][minor0] = rgb;
+            }
+            return;
+        }
+        const Rows rows(image);
         for (std::int64_t k = first; k <= last; ++k) {
             // Nearest pixel to k * minorTotal / n, halves rounded up.
             const __int128 num = static_cast<__int128>(2 * k) * minorTotal + n;
@@ -75,24 +185,34 @@ protected:
             const int major = static_cast<int>(major0 + k * majorStep);
             const int x = xMajor ? major : static_cast<int>(minor);
             const int y = xMajor ? static_cast<int>(minor) : major;
-            reinterpret_cast<QRgb*>(Image_.scanLine(y))[x] = rgb;
+            rows[y][x] = rgb;
         }
     }
 
     void DoTextOut(TPoint at, const std::string& text) override
     {
-        QPainter painter(&Image_);
-        QFont font(QString::fromStdString(Font.Name));
-        // Points to pixels at the bitmap's DPI, as a character height.
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(Font.Size * Dpi_ / 72.0))));
-        font.setFixedPitch(Font.Pitch == fpFixed);
-        if (Font.Pitch == fpFixed)
-            font.setStyleHint(QFont::TypeWriter);
-        // Crisp, single-colour glyphs, as on a classic screen font.
-        font.setStyleStrategy(QFont::NoAntialias);
-        painter.setFont(font);
+        if (!Made_ || !(Made_->Font == Font)) {
+            // Resolving a font is the costly part of a label; a row of labels
+            // in one font resolves it once.
+            QFont font(QString::fromStdString(Font.Name));
+            // Points to pixels at the bitmap's DPI, as a character height.
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(Font.Size * Dpi_ / 72.0))));
+            font.setFixedPitch(Font.Pitch == fpFixed);
+            if (Font.Pitch == fpFixed)
+                font.setStyleHint(QFont::TypeWriter);
+            // Crisp, single-colour glyphs, as on a classic screen font.
+            font.setStyleStrategy(QFont::NoAntialias);
+            Made_.emplace(MadeFont{Font, font, QFontMetrics(font)});
+            Pixels_.Painter.reset();
+        }
+        QImage& image = Pixels_.Real();
+        if (!Pixels_.Painter) {
+            Pixels_.Painter = std::make_unique<QPainter>(&image);
+            Pixels_.Painter->setFont(Made_->QtFont);
+        }
+        QPainter& painter = *Pixels_.Painter;
         const QString label = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        const QFontMetrics metrics(font);
+        const QFontMetrics& metrics = Made_->Metrics;
         if (Brush.Style != bsClear)
             painter.fillRect(at.X, at.Y, metrics.horizontalAdvance(label), metrics.height(),
                              ToQColor(Brush.Color));
@@ -101,10 +221,16 @@ protected:
     }
 
 private:
-    QImage& Image_;
+    struct MadeFont {
+        TFont Font;
+        QFont QtFont;
+        QFontMetrics Metrics;
+    };
+    Pixels& Pixels_;
     int Dpi_;
+    std::optional<MadeFont> Made_;
 
-    TRect Bounds() const { return {0, 0, Image_.width(), Image_.height()}; }
+    TRect Bounds() const { return {0, 0, Pixels_.Image.width(), Pixels_.Image.height()}; }
 };
 
 }  // namespace
@@ -112,23 +238,31 @@ private:
 class QtBitmap final : public TBitmap {
 public:
     QtBitmap(int width, int height, TColor fill, int dpi)
-        : Image_(width, height, QImage::Format_RGB32), Canvas_(Image_, dpi)
+        : Pixels_{MakeImage(width, height), std::nullopt, nullptr}, Canvas_(Pixels_, dpi)
     {
-        if (Image_.isNull() && width > 0 && height > 0)
+        if (Pixels_.Image.isNull() && width > 0 && height > 0)
             throw std::runtime_error("Out of memory: cannot make a " + std::to_string(width) +
                                      " x " + std::to_string(height) + " bitmap");
-        Image_.fill(ToRgb(fill));
+        Pixels_.Pending = ToRgb(fill);
     }
 
-    int Width() const override { return Image_.width(); }
-    int Height() const override { return Image_.height(); }
-    TCanvas& Canvas() override { return Canvas_; }
-    TColor Pixel(int x, int y) const override { return FromRgb(Image_.pixel(x, y)); }
+    ~QtBitmap() override { Pixels_.Painter.reset(); }
 
-    const QImage& Image() const { return Image_; }
+    int Width() const override { return Pixels_.Image.width(); }
+    int Height() const override { return Pixels_.Image.height(); }
+    TCanvas& Canvas() override { return Canvas_; }
+    TColor Pixel(int x, int y) const override
+    {
+        if (Pixels_.Pending)
+            return FromRgb(*Pixels_.Pending);
+        Pixels_.Painter.reset();
+        return FromRgb(Pixels_.Image.pixel(x, y));
+    }
+
+    const QImage& Image() const { return Pixels_.Real(); }
 
 private:
-    QImage Image_;
+    mutable Pixels Pixels_;
     QtCanvas Canvas_;
 };
 
