@@ -1,0 +1,87 @@
+#include "ui/win32/Win32Backend.h"
+
+#include "bench/BenchPlatform.h"
+
+namespace benchplatform {
+
+void Initialize() {}
+
+// A top-down 32-bit DIB section in its own memory DC, as CreateDIBSection
+// makes it, filled by GDI.
+struct PlainBitmap::Impl {
+    HDC Dc = nullptr;
+    HBITMAP Bitmap = nullptr;
+    HGDIOBJ Old = nullptr;
+    const DWORD* Bits = nullptr;
+    int Width = 0;
+};
+
+PlainBitmap::PlainBitmap(int width, int height) : Impl_(new Impl)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    Impl_->Dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    Impl_->Bitmap = CreateDIBSection(Impl_->Dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    Impl_->Bits = static_cast<const DWORD*>(bits);
+    Impl_->Old = SelectObject(Impl_->Dc, Impl_->Bitmap);
+    Impl_->Width = width;
+}
+
+PlainBitmap::~PlainBitmap()
+{
+    SelectObject(Impl_->Dc, Impl_->Old);
+    DeleteObject(Impl_->Bitmap);
+    DeleteDC(Impl_->Dc);
+    delete Impl_;
+}
+
+void PlainBitmap::Fill(TColor color)
+{
+    BITMAP info{};
+    GetObject(Impl_->Bitmap, sizeof info, &info);
+    const RECT all{0, 0, info.bmWidth, info.bmHeight};
+    HBRUSH brush = CreateSolidBrush(ui::win32::ToColorRef(color));
+    ::FillRect(Impl_->Dc, &all, brush);
+    DeleteObject(brush);
+    GdiFlush();
+}
+
+TColor PlainBitmap::Pixel(int x, int y) const
+{
+    GdiFlush();
+    return ui::win32::FromDibPixel(Impl_->Bits[static_cast<std::size_t>(y) * Impl_->Width + x]);
+}
+
+PixelRows RowsOf(const TBitmap& bitmap)
+{
+    GdiFlush();
+    DIBSECTION section{};
+    GetObject(GetCurrentObject(ui::win32::DcOf(bitmap), OBJ_BITMAP), sizeof section, &section);
+    return {static_cast<const std::uint8_t*>(section.dsBm.bmBits),
+            static_cast<std::ptrdiff_t>(section.dsBm.bmWidthBytes), section.dsBm.bmBitsPixel / 8};
+}
+
+void RepaintNow(TForm& form, const TRect& clientRect)
+{
+    const RECT rect{clientRect.Left, clientRect.Top, clientRect.Right, clientRect.Bottom};
+    RedrawWindow(ui::win32::WindowOf(*form.Peer()), &rect, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW);
+    GdiFlush();
+}
+
+void PumpEvents()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+}  // namespace benchplatform
