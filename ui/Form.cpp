@@ -197,13 +197,6 @@ void TForm::Close()
 
 // ---- Painting and mouse input from the backend
 
-void TForm::Paint(ui::Surface& surface, TPoint, const TRect& visible)
-{
-    // The backend clears nothing before a paint (that is what keeps the
-    // moving strip from flickering): whatever no control covers is ours.
-    surface.Fill(visible, Color());
-}
-
 void TForm::HandlePaint(ui::Surface& surface, const TRect& dirty)
 {
     Application->Guard([&] {

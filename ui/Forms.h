@@ -322,8 +322,6 @@ public:
     TNotifyEvent OnCreate;
 
     TForm* Form() override { return this; }
-    // The client area's background, in the form's colour.
-    void Paint(ui::Surface&, TPoint origin, const TRect& visible) override;
     void SetProperty(std::string_view name, const ui::LayoutValue& value) override;
     EventSlot FindEvent(std::string_view name) override;
     void ChangeScale(int m, int d) override;
