@@ -8,7 +8,8 @@
 //  - DragMove: one Image1MouseMove through the form's mouse routing, then
 //    the platform's repaint of the viewport, at three strip offsets;
 //    against copying one viewport-sized rectangle out of the retained
-//    bitmap (ViewportCopy).
+//    bitmap (ViewportCopy). ViewportRepaint, the repaint alone with nothing
+//    moved, shows how much of a move is the platform's repaint.
 //
 // Every benchmark also checks that it did what it claims (the strip at the
 // right offset, the pixels really written) and reports an error otherwise;
@@ -133,6 +134,16 @@ void DragMove(benchmark::State& state)
     benchplatform::RepaintNow(form, viewport);
 }
 
+// Not a figure of its own: the platform's repaint of the viewport with
+// nothing moved, to tell the repaint's share of a drag move from the rest.
+void ViewportRepaint(benchmark::State& state)
+{
+    TForm1& form = Window();
+    const TRect viewport = ViewportRect(form);
+    for (auto _ : state)
+        benchplatform::RepaintNow(form, viewport);
+}
+
 void ViewportCopy(benchmark::State& state)
 {
     TForm1& form = Window();
@@ -158,6 +169,7 @@ BENCHMARK(RulerPaint)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(FreshFill)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TouchedFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DragMove)->Arg(0)->Arg(-16000)->Arg(-35009)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ViewportRepaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ViewportCopy)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
