@@ -31,6 +31,15 @@
 namespace {
 
 constexpr int kDpi = 96;
+
+// A benchmark that did not do what it claims is reported as failed, and the
+// program exits non-zero, so that the smoke test catches it.
+bool Failed = false;
+void Fail(benchmark::State& state, const char* message)
+{
+    Failed = true;
+    state.SkipWithError(message);
+}
 // Where the drag grabs the strip, in form client pixels: below the label
 // band, inside the viewport.
 constexpr int kGrabX = 500;
@@ -45,7 +54,7 @@ void RulerPaint(benchmark::State& state)
         state.PauseTiming();
         // A tick column and the cream between ticks: the drawing happened.
         if (bitmap->Pixel(35990, 100) != clBlack || bitmap->Pixel(35995, 100) != clCream)
-            state.SkipWithError("the ruler was not drawn");
+            Fail(state, "the ruler was not drawn");
         bitmap.reset();
         state.ResumeTiming();
     }
@@ -60,7 +69,7 @@ void FreshFill(benchmark::State& state)
         bitmap->Fill(clCream);
         state.PauseTiming();
         if (bitmap->Pixel(35999, 171) != clCream)
-            state.SkipWithError("the fill did not reach the last pixel");
+            Fail(state, "the fill did not reach the last pixel");
         bitmap.reset();
         state.ResumeTiming();
     }
@@ -79,7 +88,7 @@ void TouchedFill(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     if (bitmap.Pixel(35999, 171) != (cream ? clCream : clWhite))
-        state.SkipWithError("the fill did not reach the last pixel");
+        Fail(state, "the fill did not reach the last pixel");
     state.SetBytesProcessed(state.iterations() * ruler::kStripWidth * ruler::kStripHeight * 4);
 }
 
@@ -118,7 +127,7 @@ void DragMove(benchmark::State& state)
     form.HandleMouseMove(ssLeft, kGrabX + offset, kGrabY);
     benchplatform::RepaintNow(form, viewport);
     if (form.Panel1->Left() != offset)
-        state.SkipWithError("the drag did not reach the offset");
+        Fail(state, "the drag did not reach the offset");
 
     bool there = true;
     for (auto _ : state) {
@@ -127,7 +136,7 @@ void DragMove(benchmark::State& state)
         benchplatform::RepaintNow(form, viewport);
     }
     if (form.Panel1->Left() != (there ? offset : neighbour))
-        state.SkipWithError("the strip is not where the pointer left it");
+        Fail(state, "the strip is not where the pointer left it");
 
     form.HandleMouseUp(mbLeft, 0, kGrabX, kGrabY);
     form.Panel1->SetLeft(0);
@@ -187,5 +196,5 @@ int main(int argc, char** argv)
     // (the whole-process figures close the real program and check it ends
     // cleanly), so leave without tearing either down.
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(Failed ? 1 : 0);
 }
