@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -297,7 +298,7 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrid
 }
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                 const std::string& stdinPath, int keepFd)
+                 const std::string& stdinPath, int keepFd, const std::string& outputPath)
 {
     if (argv.empty())
         Fail("no command to run");
@@ -307,6 +308,11 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
         posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
     if (keepFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
+    if (!outputPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -370,13 +376,26 @@ void Process::Stop()
 }
 
 int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-               Clock::duration timeout, const std::string& stdinPath)
+               Clock::duration timeout, const std::string& stdinPath, const std::string& outputPath)
 {
-    Process process(argv, environment, stdinPath);
+    Process process(argv, environment, stdinPath, -1, outputPath);
     if (const auto status = process.Wait(timeout))
         return *status;
     process.Stop();
     return -1;
+}
+
+void ShowLogIfFailed(const std::string& path, const std::string& what)
+{
+    if (::testing::Test::HasFailure()) {
+        std::ifstream in(path);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!text.empty())
+            std::fprintf(stderr, "---- output of %s\n%s%s---- end of %s\n", what.c_str(), text.c_str(),
+                         text.back() == '\n' ? "" : "\n", what.c_str());
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
 }
 
 // ---------------------------------------------------------------- X server
@@ -496,9 +515,14 @@ void RunDpiSetup(const XServer& server, const Target& target)
         return;
     auto env = server.ChildEnvironment(target.Environment);
     env.push_back("E2E_DPI=" + std::to_string(server.Options().Dpi));
-    const int status = RunCommand({"/bin/sh", "-c", target.DpiSetup}, env, 300s);
+    const std::string log = ArtifactPath("dpi-setup", "log");
+    const int status = RunCommand({"/bin/sh", "-c", target.DpiSetup}, env, 300s, {}, log);
+    std::ifstream in(log);
+    const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(log);
     if (status != 0)
-        Fail("DPI setup '" + target.DpiSetup + "' failed with status " + std::to_string(status));
+        Fail("DPI setup '" + target.DpiSetup + "' failed with status " + std::to_string(status) +
+             (output.empty() ? "" : ":\n" + output));
 }
 
 }  // namespace
@@ -519,9 +543,14 @@ const Reference& Reference::For(const XServer& server, const Target& target)
                                  std::to_string(getpid()) + ".ppm";
         auto command = target.ReferenceCommand;
         command.push_back(path);
-        const int status = RunCommand(command, server.ChildEnvironment(target.Environment), 300s);
+        const std::string log = ArtifactPath("reference", "log");
+        const int status = RunCommand(command, server.ChildEnvironment(target.Environment), 300s, {}, log);
+        std::ifstream in(log);
+        const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::filesystem::remove(log);
         if (status != 0)
-            Fail("'" + Joined(command) + "' failed with status " + std::to_string(status));
+            Fail("'" + Joined(command) + "' failed with status " + std::to_string(status) +
+                 (output.empty() ? "" : ":\n" + output));
         Image strip = Image::ReadPpm(path);
         std::filesystem::remove(path);
         slot = std::make_unique<Reference>(std::move(strip), Rgb(200, 204, 217));
@@ -634,12 +663,19 @@ Session::Session(XServer& server, const Target& target, const std::string& capti
     if (target.Command.empty())
         Fail("no program given for target " + target.Name);
     RunDpiSetup(server, target);
-    Program_ = std::make_unique<Process>(target.Command, server.ChildEnvironment(target.Environment));
+    Log_ = ArtifactPath("program", "log");
+    std::filesystem::remove(Log_);
+    Program_ = std::make_unique<Process>(target.Command, server.ChildEnvironment(target.Environment),
+                                         "", -1, Log_);
     const auto deadline = Clock::now() + 120s;
     while ((Client_ = FindViewable(Display_, DefaultRootWindow(Display_), caption)) == 0) {
-        if (!Program_->Running())
+        if (!Program_->Running()) {
+            std::ifstream in(Log_);
+            const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             Fail("'" + Joined(target.Command) + "' ended with status " +
-                 std::to_string(Program_->Wait(0s).value_or(-1)) + " before showing '" + caption + "'");
+                 std::to_string(Program_->Wait(0s).value_or(-1)) + " before showing '" + caption + "'" +
+                 (output.empty() ? "" : ":\n" + output));
+        }
         if (Clock::now() >= deadline)
             Fail("no window '" + caption + "' appeared on " + server.Name());
         std::this_thread::sleep_for(50ms);
@@ -653,6 +689,7 @@ Session::Session(XServer& server, const Target& target, const std::string& capti
 Session::~Session()
 {
     Program_.reset();
+    ShowLogIfFailed(Log_, "the program");
 }
 
 void Session::Sync() const

@@ -99,8 +99,12 @@ class Process {
 public:
     // `environment` replaces the inherited one. `stdinPath`, if given, is
     // opened as standard input. `keepFd` is handed down as descriptor 3.
+    // `outputPath`, if given, takes its standard output and error (appended):
+    // whatever the child leaves running behind it (Wine's system processes
+    // do) then holds that file open, not the test's own output, which the
+    // test runner waits on to close.
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& stdinPath = {}, int keepFd = -1);
+            const std::string& stdinPath = {}, int keepFd = -1, const std::string& outputPath = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -120,7 +124,13 @@ private:
 // Runs a command to completion; returns its exit status (-1 on timeout,
 // after killing it).
 int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-               Clock::duration timeout, const std::string& stdinPath = {});
+               Clock::duration timeout, const std::string& stdinPath = {},
+               const std::string& outputPath = {});
+
+// The target's children write to log files among the artifacts; this one
+// is shown in the test's output when the running test has failed, and is
+// removed either way.
+void ShowLogIfFailed(const std::string& path, const std::string& what);
 
 // The current environment with `overrides` (NAME=VALUE) applied.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides);
@@ -246,6 +256,7 @@ public:
 private:
     XServer& Server_;
     _XDisplay* Display_;
+    std::string Log_;  // the program's output
     std::unique_ptr<Process> Program_;
     unsigned long Client_ = 0;  // the X window of the client area
     void Sync() const;

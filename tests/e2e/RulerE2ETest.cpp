@@ -165,31 +165,49 @@ protected:
 
 // ---------------------------------------------------------------- opening
 
-// The scroll bar's thumb, located along the bar's middle row: everything
-// that is not the groove's colour is an arrow button or the thumb.
+// The scroll bar's thumb, located without assuming a look: styles differ
+// (Qt's Fusion shades its buttons; Wine's theme leaves the inside of its
+// arrow buttons the groove's colour and lays the focus caret over the
+// thumb), so whole columns are compared, never colours. A column of the bar
+// belongs to the groove when it equals, top to bottom, the bar's commonest
+// column; the runs of other columns are the left arrow button (with the
+// thumb when it is at the start), the thumb, and the right arrow button.
 struct ThumbScan {
-    int ArrowWidth = 0;     // of the right arrow button, taken for both
-    int ThumbRight = -1;    // client x of the thumb's last column
-    std::uint32_t Groove = 0;
+    int ArrowWidth = 0;   // of the right arrow button, taken for both
+    int ThumbRight = -1;  // client x of the thumb's last column
+    std::vector<bool> GrooveColumns;  // by client x - bar left
+    int BarLeft = 0;
+
+    bool IsGroove(int x) const
+    {
+        const int i = x - BarLeft;
+        return i >= 0 && i < static_cast<int>(GrooveColumns.size()) && GrooveColumns[i];
+    }
 };
 
 ThumbScan ScanBar(const Image& shot, const Geometry& g)
 {
-    const int y = g.BarTop() + g.BarHeight() / 2;
     const int left = g.BarLeft();
     const int right = g.BarLeft() + g.BarWidth();  // exclusive
-    std::map<std::uint32_t, int> counts;
+    auto column = [&](int x) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = g.BarTop(); y < g.BarTop() + g.BarHeight(); ++y)
+            pixels.push_back(shot.At(x, y));
+        return pixels;
+    };
+    std::map<std::vector<std::uint32_t>, int> counts;
     for (int x = left; x < right; ++x)
-        ++counts[shot.At(x, y)];
+        ++counts[column(x)];
+    const auto groove = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->first;
     ThumbScan scan;
-    scan.Groove = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                      return a.second < b.second;
-                  })->first;
-    // Runs of non-groove columns: the left arrow (with the thumb when it is
-    // at the start), the thumb, the right arrow.
+    scan.BarLeft = left;
     std::vector<std::pair<int, int>> runs;
     for (int x = left; x < right; ++x) {
-        if (shot.At(x, y) == scan.Groove)
+        const bool isGroove = column(x) == groove;
+        scan.GrooveColumns.push_back(isGroove);
+        if (isGroove)
             continue;
         if (!runs.empty() && runs.back().second == x - 1)
             runs.back().second = x;
@@ -216,10 +234,10 @@ TEST_F(RulerWindow, OpensAtStripStartWithTheBarAtZero)
     const ThumbScan bar = ScanBar(shot, Layout);
     ASSERT_GT(bar.ArrowWidth, 0) << "no arrow buttons found; bar: " << Keep(shot, "bar");
     const int thumbLeft = Layout.BarLeft() + bar.ArrowWidth;
-    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
     for (int x = thumbLeft; x <= bar.ThumbRight; ++x)
-        ASSERT_NE(shot.At(x, y), bar.Groove) << "groove at x " << x << " before the thumb ends";
-    EXPECT_EQ(shot.At(bar.ThumbRight + 1, y), bar.Groove);
+        ASSERT_FALSE(bar.IsGroove(x)) << "groove at x " << x << " before the thumb ends; bar: "
+                                      << Keep(shot, "bar");
+    EXPECT_TRUE(bar.IsGroove(bar.ThumbRight + 1));
     EXPECT_LT(bar.ThumbRight - thumbLeft, Layout.BarWidth() / 4) << "a thumb that long is no thumb";
 
     // What neither the viewport nor the bar covers shows the window's own
