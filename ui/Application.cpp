@@ -50,11 +50,11 @@ void TApplication::Initialize()
         return;
     ui::backend::Initialize();
     Initialized_ = true;
-    // Left to static destruction, the toolkit's own globals (made during
-    // Initialize, so destroyed before this object) would be gone before the
-    // windows that use them, and the program would crash on its way out
-    // instead of ending with status 0. An exit handler registered now runs
-    // before those globals are torn down.
+    // For programs that never run the message loop: left to static
+    // destruction, the toolkit's own globals (made during Initialize, so
+    // destroyed before this object) would be gone before the windows that
+    // use them. An exit handler registered now runs before those globals
+    // are torn down.
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -78,6 +78,11 @@ void TApplication::Run()
         return;
     MainForm_->Show();
     ui::backend::RunMessageLoop();
+    // The main form is closed and the program is ending: free the windows
+    // while the toolkit is whole. Left to exit, they would outlive parts of
+    // it (thread-local storage goes first) and crash the program on its way
+    // out instead of ending it with status 0.
+    Shutdown();
 }
 
 void TApplication::Terminate()

@@ -100,49 +100,70 @@ TControl::~TControl()
     }
 }
 
+namespace {
+constexpr unsigned kSetLeft = 1u << 0;
+constexpr unsigned kSetTop = 1u << 1;
+constexpr unsigned kSetWidth = 1u << 2;
+constexpr unsigned kSetHeight = 1u << 3;
+}  // namespace
+
 void TControl::SetLeft(int value)
 {
-    SetBounds(value, Top(), Width(), Height());
+    SetBoundsBy({value, Top(), value + Width(), Bottom()}, kSetLeft);
 }
 
 void TControl::SetTop(int value)
 {
-    SetBounds(Left(), value, Width(), Height());
+    SetBoundsBy({Left(), value, Right(), value + Height()}, kSetTop);
 }
 
 void TControl::SetWidth(int value)
 {
-    SetBounds(Left(), Top(), value, Height());
+    SetBoundsBy({Left(), Top(), Left() + value, Bottom()}, kSetWidth);
 }
 
 void TControl::SetHeight(int value)
 {
-    SetBounds(Left(), Top(), Width(), value);
+    SetBoundsBy({Left(), Top(), Right(), Top() + value}, kSetHeight);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    SetBoundsBy({left, top, left + width, top + height}, kSetLeft | kSetTop | kSetWidth | kSetHeight);
+}
+
+void TControl::SetBoundsBy(const TRect& bounds, unsigned which)
+{
+    // What the program sets, even to the value it already had, is its own
+    // from then on; what the stored layout sets is not.
+    TForm* form = Form();
+    if (form != nullptr && form->Loaded())
+        CodeSet_ |= which;
+    ApplyBounds(bounds, true);
+}
+
+void TControl::ApplyBounds(const TRect& bounds, bool anchorChildren)
+{
     const TRect old = Bounds_;
-    const TRect bounds{left, top, left + width, top + height};
     if (bounds == old)
         return;
     Bounds_ = bounds;
     const int dw = bounds.Width() - old.Width();
     const int dh = bounds.Height() - old.Height();
-    if (dw != 0 || dh != 0) {
+    if (anchorChildren && (dw != 0 || dh != 0)) {
         for (TControl* child : Children_)
             child->ParentResized(dw, dh);
     }
     BoundsChanged(old);
 }
 
-void TControl::SetBoundsUnanchored(const TRect& bounds)
+TRect TControl::ScaledBounds(int m, int d) const
 {
-    const TRect old = Bounds_;
-    if (bounds == old)
-        return;
-    Bounds_ = bounds;
-    BoundsChanged(old);
+    const int left = CodeSet_ & kSetLeft ? Left() : Scale(Left(), m, d);
+    const int top = CodeSet_ & kSetTop ? Top() : Scale(Top(), m, d);
+    const int width = CodeSet_ & kSetWidth ? Width() : Scale(Width(), m, d);
+    const int height = CodeSet_ & kSetHeight ? Height() : Scale(Height(), m, d);
+    return {left, top, left + width, top + height};
 }
 
 void TControl::ParentResized(int dw, int dh)
@@ -160,7 +181,7 @@ void TControl::ParentResized(int dw, int dh)
         else
             top += dh;
     }
-    SetBounds(left, top, width, height);
+    ApplyBounds({left, top, left + width, top + height}, true);
 }
 
 void TControl::BoundsChanged(const TRect& old)
@@ -281,9 +302,7 @@ TComponent::EventSlot TControl::FindEvent(std::string_view name)
 
 void TControl::ChangeScale(int m, int d)
 {
-    SetBoundsUnanchored({Scale(Left(), m, d), Scale(Top(), m, d),
-                         Scale(Left(), m, d) + Scale(Width(), m, d),
-                         Scale(Top(), m, d) + Scale(Height(), m, d)});
+    ApplyBounds(ScaledBounds(m, d), false);
     for (TControl* child : Children_)
         child->ChangeScale(m, d);
 }

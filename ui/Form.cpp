@@ -161,8 +161,8 @@ void TForm::ChangeScale(int m, int d)
 {
     // The form's own size is its client area; the children are scaled one
     // by one, so the size change must not also move them by their anchors.
-    SetBoundsUnanchored({0, 0, static_cast<int>((static_cast<long long>(Width()) * m + d / 2) / d),
-                         static_cast<int>((static_cast<long long>(Height()) * m + d / 2) / d)});
+    const TRect scaled = ScaledBounds(m, d);
+    ApplyBounds({0, 0, scaled.Width(), scaled.Height()}, false);
     Font.Height = static_cast<int>((static_cast<long long>(Font.Height) * m - d / 2) / d);
     for (TControl* child : Controls())
         child->ChangeScale(m, d);
@@ -177,6 +177,7 @@ void TForm::CreateFromLayout(const std::function<void()>& loadLayout)
     if (dpi != PixelsPerInch)
         ChangeScale(dpi, PixelsPerInch);
     CurrentDpi_ = dpi;
+    Loaded_ = true;
     Application->Guard([this] {
         if (OnCreate)
             OnCreate(this);
@@ -298,7 +299,9 @@ void TForm::HandleClientResized(int width, int height)
     Application->Guard([&] {
         SizeFromPeer_ = true;
         try {
-            SetBounds(0, 0, width, height);
+            // The window system's doing (maximize, restore), not the
+            // program's: the children follow their anchors.
+            ApplyBounds({0, 0, width, height}, true);
         } catch (...) {
             SizeFromPeer_ = false;
             throw;

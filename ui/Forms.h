@@ -130,6 +130,9 @@ public:
     // Changes the width only; children anchored on both sides follow.
     void SetWidth(int value);
     void SetHeight(int value);
+    // Once the form is loaded, whatever the program sets here is in device
+    // pixels and stays as set when the form is scaled to another DPI; only
+    // what came from the stored layout is scaled.
     void SetBounds(int left, int top, int width, int height);
 
     TAnchors Anchors() const { return Anchors_; }
@@ -161,7 +164,8 @@ public:
     void SetProperty(std::string_view name, const ui::LayoutValue& value) override;
     EventSlot FindEvent(std::string_view name) override;
 
-    // Multiplies position and size by m / d, and so every child's.
+    // Multiplies position and size by m / d, and so every child's, except
+    // the coordinates the program itself has set.
     virtual void ChangeScale(int m, int d);
 
     // The part of the control (in its own coordinates) that covers its
@@ -184,15 +188,23 @@ protected:
     virtual void PlaceNative();
     // The control was given a parent (or lost it).
     virtual void ParentChanged() {}
-    // Sets the bounds without applying the children's anchors, for scaling,
-    // where every child is scaled by itself.
-    void SetBoundsUnanchored(const TRect& bounds);
+    // Moves the control without counting it as the program's doing. With
+    // anchorChildren false the children stay as they are, as in scaling,
+    // where each child is scaled by itself.
+    void ApplyBounds(const TRect& bounds, bool anchorChildren);
+    // The bounds scaled by m / d, but for what the program has set.
+    TRect ScaledBounds(int m, int d) const;
     // The parent's size changed by (dw, dh): follow the anchors.
     void ParentResized(int dw, int dh);
     TRect LocalRect() const { return {0, 0, Width(), Height()}; }
 
 private:
     TRect Bounds_{0, 0, 0, 0};
+    // Which of left, top, width and height the program has set.
+    unsigned CodeSet_ = 0;
+    void SetBoundsBy(const TRect& bounds, unsigned which);
+    int Right() const { return Bounds_.Right; }
+    int Bottom() const { return Bounds_.Bottom; }
     TAnchors Anchors_ = akLeft | akTop;
     TColor Color_ = clBtnFace;
     TControl* Parent_ = nullptr;
@@ -318,6 +330,9 @@ public:
     int PixelsPerInch = 96;
     // The DPI the form is currently laid out for.
     int CurrentDpi() const { return CurrentDpi_; }
+    // The stored layout has been applied and scaled; from here on, bounds
+    // set on the form's controls are the program's.
+    bool Loaded() const { return Loaded_; }
 
     TNotifyEvent OnCreate;
 
@@ -364,6 +379,7 @@ private:
     TFormBorderStyle BorderStyle_ = bsSizeable;
     int CurrentDpi_ = 96;
     bool SizeFromPeer_ = false;
+    bool Loaded_ = false;
     std::unique_ptr<ui::FormPeer> Peer_;
     TControl* Capture_ = nullptr;
     unsigned HeldButtons_ = 0;
@@ -405,7 +421,8 @@ public:
     template <class T>
     void CreateForm(T*& reference);
 
-    // Shows the main form and runs the message loop until it is closed.
+    // Shows the main form and runs the message loop until it is closed,
+    // then frees every form: nothing made by CreateForm outlives Run.
     void Run();
     void Terminate();
     // Frees every form, then the backend. Runs by itself at program exit.

@@ -37,6 +37,26 @@ TEST_F(Dpi, MovingTo192DpiScalesTheLayoutButNotTheCodesValues)
     Form1->HandleMouseUp(mbLeft, 0, 500, 23);
 }
 
+TEST_F(Dpi, WhatTheProgramSetIsNotScaled)
+{
+    // FormCreate widened the strip; a drag moved it.
+    Form1->HandleMouseDown(mbLeft, ssLeft, 600, 100);
+    Form1->HandleMouseMove(ssLeft, 100, 100);
+    Form1->HandleMouseUp(mbLeft, 0, 100, 100);
+    ASSERT_EQ(Form1->Panel1->Left(), -500);
+
+    for (const int dpi : {192, 96}) {
+        SCOPED_TRACE(dpi);
+        Form1->HandleDpiChanged(dpi);
+        EXPECT_EQ(Form1->Panel1->Left(), -500);
+        EXPECT_EQ(Form1->Panel1->Width(), 36000);
+        EXPECT_EQ(Form1->Image1->Width(), 36000);
+        // Heights came from the stored layout and follow the DPI.
+        EXPECT_EQ(Form1->Panel1->Height(), 172 * dpi / 96);
+        EXPECT_EQ(Form1->Image1->Height(), 172 * dpi / 96);
+    }
+}
+
 TEST_F(Dpi, MovingBackTo96RestoresTheStoredLayout)
 {
     Form1->HandleDpiChanged(192);

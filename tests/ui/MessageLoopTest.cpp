@@ -32,6 +32,8 @@ TEST(MessageLoop, ErrorsInHandlersAreShownAndTheWindowOpensAndRunsUntilClosed)
 
     bool shownInLoop = false;
     std::vector<std::string> shownBeforeClosing;
+    int positionBeforeClosing = -1;
+    bool shownAfterClosing = true;
     testplatform::Post([&] {
         shownInLoop = testplatform::IsShown(*form);
         form->HandleMouseDown(mbLeft, ssLeft, 100, 70);
@@ -42,7 +44,9 @@ TEST(MessageLoop, ErrorsInHandlersAreShownAndTheWindowOpensAndRunsUntilClosed)
                 form->HandleMouseDown(mbLeft, ssLeft, 100, 70);
                 form->HandleMouseUp(mbLeft, 0, 100, 70);
                 shownBeforeClosing = testplatform::TakeErrorBoxMessages();
+                positionBeforeClosing = form->Bar->Position();
                 form->Close();
+                shownAfterClosing = testplatform::IsShown(*form);
             });
         });
     });
@@ -51,8 +55,10 @@ TEST(MessageLoop, ErrorsInHandlersAreShownAndTheWindowOpensAndRunsUntilClosed)
     EXPECT_TRUE(shownInLoop);
     EXPECT_EQ(shownBeforeClosing, (std::vector<std::string>{"press failed", "scroll failed"}));
     EXPECT_EQ(presses, 2);
-    EXPECT_EQ(form->Bar->Position(), 0);
-    EXPECT_FALSE(testplatform::IsShown(*form));
+    EXPECT_EQ(positionBeforeClosing, 0);
+    EXPECT_FALSE(shownAfterClosing);
+    // Run frees the forms once the loop is over.
+    EXPECT_EQ(Application->MainForm(), nullptr);
     probe::Reset();
 }
 
