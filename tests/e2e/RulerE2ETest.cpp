@@ -477,7 +477,11 @@ TEST_F(RulerWindow, ThumbAtTheEndHidesTheStripAndADragReturnsItToTheBound)
     const int y = Layout.BarTop() + Layout.BarHeight() / 2;
     App->MoveTo(start.ThumbRight - 3, y);
     App->Press();
-    App->GlideTo(Layout.ClientWidth() + 400, y, 6);
+    // Past the bar's end (and the window's edge), but not far: Wine's
+    // scroll bar puts the thumb back where the drag started once the
+    // pointer strays a few bar heights from the bar, along it as well as
+    // across it (as Windows' does across it).
+    App->GlideTo(Layout.BarLeft() + Layout.BarWidth() + Layout.BarHeight(), y, 6);
     App->Release();
     // Position 36000: the whole strip is left of the viewport.
     ExpectOffset(-kStripWidth, "thumb at the end");
