@@ -200,8 +200,11 @@ protected:
             font.setFixedPitch(Font.Pitch == fpFixed);
             if (Font.Pitch == fpFixed)
                 font.setStyleHint(QFont::TypeWriter);
-            // Crisp, single-colour glyphs, as on a classic screen font.
-            font.setStyleStrategy(QFont::NoAntialias);
+            // Crisp, single-colour glyphs at their plain advances, without
+            // kerning or ligatures, as a classic screen font draws; shaping
+            // every label would also cost a third of their drawing.
+            font.setStyleStrategy(
+                QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
             Made_.emplace(MadeFont{Font, font, QFontMetrics(font)});
             Pixels_.Painter.reset();
         }
