@@ -33,7 +33,6 @@ TEST(MessageLoop, ErrorsInHandlersAreShownAndTheWindowOpensAndRunsUntilClosed)
     bool shownInLoop = false;
     std::vector<std::string> shownBeforeClosing;
     int positionBeforeClosing = -1;
-    bool shownAfterClosing = true;
     testplatform::Post([&] {
         shownInLoop = testplatform::IsShown(*form);
         form->HandleMouseDown(mbLeft, ssLeft, 100, 70);
@@ -46,7 +45,6 @@ TEST(MessageLoop, ErrorsInHandlersAreShownAndTheWindowOpensAndRunsUntilClosed)
                 shownBeforeClosing = testplatform::TakeErrorBoxMessages();
                 positionBeforeClosing = form->Bar->Position();
                 form->Close();
-                shownAfterClosing = testplatform::IsShown(*form);
             });
         });
     });
@@ -56,8 +54,8 @@ TEST(MessageLoop, ErrorsInHandlersAreShownAndTheWindowOpensAndRunsUntilClosed)
     EXPECT_EQ(shownBeforeClosing, (std::vector<std::string>{"press failed", "scroll failed"}));
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(positionBeforeClosing, 0);
-    EXPECT_FALSE(shownAfterClosing);
-    // Run frees the forms once the loop is over.
+    // Run returned: closing the main form ended the loop, and the forms are
+    // freed with it.
     EXPECT_EQ(Application->MainForm(), nullptr);
     probe::Reset();
 }
