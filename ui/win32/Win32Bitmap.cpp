@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "ui/win32/Win32Backend.h"
@@ -115,8 +116,7 @@ public:
         }
         Bits_ = static_cast<DWORD*>(bits);
         Old_ = SelectObject(Dc_, Bitmap_);
-        std::fill(Bits_, Bits_ + static_cast<std::size_t>(std::max(width, 1)) * std::max(height, 1),
-                  ToDibPixel(fill));
+        Pending_ = fill;
     }
 
     ~Win32Bitmap() override
@@ -132,11 +132,17 @@ public:
 
     TColor Pixel(int x, int y) const override
     {
+        Realize();
         GdiFlush();  // drawing may still be queued
         return FromDibPixel(Bits_[static_cast<std::size_t>(y) * std::max(Width_, 1) + x]);
     }
 
-    HDC Dc() const { return Dc_; }
+    // For copying out: the pixels are real by then.
+    HDC Dc() const
+    {
+        Realize();
+        return Dc_;
+    }
 
 protected:
     void DoFillRect(const TRect& rect, TColor color) override
@@ -144,12 +150,18 @@ protected:
         const TRect r = Intersect(rect, Bounds());
         if (r.IsEmpty())
             return;
+        if (Pending_ && r == Bounds()) {
+            Pending_ = color;
+            return;
+        }
+        Realize();
         const RECT native{r.Left, r.Top, r.Right, r.Bottom};
         ::FillRect(Dc_, &native, Objects_.Brush(color));
     }
 
     void DoLine(TPoint from, TPoint to, TColor color) override
     {
+        Realize();
         if (from.Y == to.Y)
             Straight(from.X, to.X, from.Y, true, color);
         else if (from.X == to.X)
@@ -165,6 +177,7 @@ protected:
         // Text that starts this far away cannot reach the bitmap.
         if (!GdiSafe(at) || text.empty())
             return;
+        Realize();
         const std::wstring wide = Widen(text);
         HGDIOBJ oldFont = SelectObject(Dc_, Objects_.Font(TCanvas::Font, Dpi_));
         SetTextAlign(Dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -188,6 +201,20 @@ private:
     HGDIOBJ Old_ = nullptr;
     DWORD* Bits_ = nullptr;
     GdiObjects Objects_;
+    // A fresh bitmap is all one colour, and the first thing drawn on it is
+    // usually a fill of the whole of it (the ruler's is): until the pixels
+    // are needed, that colour is only remembered, so the memory is written
+    // once, not twice.
+    mutable std::optional<TColor> Pending_;
+
+    void Realize() const
+    {
+        if (!Pending_)
+            return;
+        std::fill(Bits_, Bits_ + static_cast<std::size_t>(std::max(Width_, 1)) * std::max(Height_, 1),
+                  ToDibPixel(*Pending_));
+        Pending_.reset();
+    }
 
     TRect Bounds() const { return {0, 0, Width_, Height_}; }
 
