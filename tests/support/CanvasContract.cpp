@@ -381,18 +381,34 @@ void UseLabelStyle(TCanvas& c, TBrushStyle style)
     c.Font = TFont{clBlack, "Ms Sans Serif", 8, fpFixed};
 }
 
+// The same label drawn on two fresh surfaces, over a clear and over a solid
+// brush. `make` is the fixture's surface maker.
+struct OverBothBrushes {
+    std::unique_ptr<ContractSurface> Clear;
+    std::unique_ptr<ContractSurface> Solid;
+};
+
+template <class MakeSurface>
+OverBothBrushes DrawOverBothBrushes(MakeSurface make, int x, int y)
+{
+    OverBothBrushes drawn{make(kTextW, kTextH, kBackground), make(kTextW, kTextH, kBackground)};
+    if (!drawn.Clear || !drawn.Solid)
+        return drawn;
+    UseLabelStyle(drawn.Clear->Canvas(), bsClear);
+    UseLabelStyle(drawn.Solid->Canvas(), bsSolid);
+    drawn.Clear->Canvas().TextOut(x, y, "36000");
+    drawn.Solid->Canvas().TextOut(x, y, "36000");
+    return drawn;
+}
+
 }  // namespace
 
 TEST_P(CanvasTextContract, ClearBrushPaintsOnlyTheGlyphs)
 {
     constexpr int kX = 20, kY = 10;
-    auto clear = Make(kTextW, kTextH, kBackground);
-    auto solid = Make(kTextW, kTextH, kBackground);
+    auto [clear, solid] = DrawOverBothBrushes(
+        [this](int w, int h, TColor c) { return Make(w, h, c); }, kX, kY);
     ASSERT_TRUE(clear && solid);
-    UseLabelStyle(clear->Canvas(), bsClear);
-    UseLabelStyle(solid->Canvas(), bsSolid);
-    clear->Canvas().TextOut(kX, kY, "36000");
-    solid->Canvas().TextOut(kX, kY, "36000");
 
     const Box ink = Where(*clear, [](TColor c) { return c != kBackground; });
     ASSERT_GT(ink.Count, 0) << "the text left no ink";
@@ -414,13 +430,9 @@ TEST_P(CanvasTextContract, ClearBrushPaintsOnlyTheGlyphs)
 TEST_P(CanvasTextContract, TextStartsAtItsTopLeftCorner)
 {
     constexpr int kX = 20, kY = 10;
-    auto clear = Make(kTextW, kTextH, kBackground);
-    auto solid = Make(kTextW, kTextH, kBackground);
+    auto [clear, solid] = DrawOverBothBrushes(
+        [this](int w, int h, TColor c) { return Make(w, h, c); }, kX, kY);
     ASSERT_TRUE(clear && solid);
-    UseLabelStyle(clear->Canvas(), bsClear);
-    UseLabelStyle(solid->Canvas(), bsSolid);
-    clear->Canvas().TextOut(kX, kY, "36000");
-    solid->Canvas().TextOut(kX, kY, "36000");
 
     // The first character cell has its top-left corner at (x, y).
     const Box cells = Where(*solid, [](TColor c) { return c == kMarker; });
