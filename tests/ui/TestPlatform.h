@@ -46,6 +46,12 @@ std::vector<std::string> TakeErrorBoxMessages();
 // function removes it.
 void SetErrorBoxObserver(std::function<void(const std::string& message)> observer);
 
+// For the backends' implementations: an error box with this message is open
+// and about to be closed. Records it and calls the observer.
+namespace detail {
+void ErrorBoxSeen(const std::string& message);
+}
+
 // ---- The form's native window, as the window system sees it.
 
 // Whether the form's native window is shown (mapped).

@@ -17,8 +17,6 @@
 
 namespace {
 
-std::vector<std::string> Messages;
-std::function<void(const std::string&)> Observer;
 
 class ErrorBoxWatch final : public QObject {
 public:
@@ -36,9 +34,7 @@ protected:
                     if (!guard || !guard->isVisible())
                         return;
                     const std::string text = guard->text().toStdString();
-                    if (Observer)
-                        Observer(text);
-                    Messages.push_back(text);
+                    testplatform::detail::ErrorBoxSeen(text);
                     guard->done(QMessageBox::Ok);
                 });
             }
@@ -81,18 +77,6 @@ void testplatform::PumpEvents()
 void testplatform::Post(std::function<void()> callback)
 {
     QTimer::singleShot(0, qApp, std::move(callback));
-}
-
-std::vector<std::string> testplatform::TakeErrorBoxMessages()
-{
-    std::vector<std::string> taken;
-    taken.swap(Messages);
-    return taken;
-}
-
-void testplatform::SetErrorBoxObserver(std::function<void(const std::string&)> observer)
-{
-    Observer = std::move(observer);
 }
 
 bool testplatform::IsShown(TForm& form)

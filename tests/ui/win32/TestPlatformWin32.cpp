@@ -15,8 +15,6 @@ constexpr UINT_PTR kCloseBoxTimer = 0x7E57;
 // The static text control that holds a message box's message.
 constexpr int kMessageTextId = 0xFFFF;
 
-std::vector<std::string> Messages;
-std::function<void(const std::string&)> Observer;
 std::deque<std::function<void()>> Posted;
 HWND Poster = nullptr;
 HHOOK Hook = nullptr;
@@ -43,9 +41,7 @@ void CALLBACK CloseBox(HWND box, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(box, id);
     const std::string text = DialogMessage(box);
-    if (Observer)
-        Observer(text);
-    Messages.push_back(text);
+    testplatform::detail::ErrorBoxSeen(text);
     // As the user pressing OK.
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
@@ -126,18 +122,6 @@ void testplatform::Post(std::function<void()> callback)
 {
     Posted.push_back(std::move(callback));
     PostMessageW(Poster, kRunPosted, 0, 0);
-}
-
-std::vector<std::string> testplatform::TakeErrorBoxMessages()
-{
-    std::vector<std::string> taken;
-    taken.swap(Messages);
-    return taken;
-}
-
-void testplatform::SetErrorBoxObserver(std::function<void(const std::string&)> observer)
-{
-    Observer = std::move(observer);
 }
 
 bool testplatform::IsShown(TForm& form)
