@@ -11,7 +11,7 @@
 
 namespace {
 
-class TProbeForm : public TForm {
+class TBindingForm : public TForm {
 public:
     using TForm::TForm;
 
@@ -35,7 +35,7 @@ ui::LayoutNode ProbeLayout()
 {
     return {
         "Probe",
-        "TProbeForm",
+        "TBindingForm",
         {{"Caption", "Probe"}, {"ClientWidth", 300}, {"ClientHeight", 200}},
         {{"OnCreate", "FormCreate"}},
         {
@@ -59,20 +59,20 @@ ui::LayoutNode ProbeLayout()
     };
 }
 
-ui::FormClass<TProbeForm> ProbeClass(const ui::LayoutNode* layout)
+ui::FormClass<TBindingForm> ProbeClass(const ui::LayoutNode* layout)
 {
     return {
-        "TProbeForm",
+        "TBindingForm",
         layout,
         {
-            {"Box", &TProbeForm::Box},
-            {"Picture", &TProbeForm::Picture},
-            {"Bar", &TProbeForm::Bar},
+            {"Box", &TBindingForm::Box},
+            {"Picture", &TBindingForm::Picture},
+            {"Bar", &TBindingForm::Bar},
         },
         {
-            {"FormCreate", &TProbeForm::FormCreate},
-            {"PictureMouseDown", &TProbeForm::PictureMouseDown},
-            {"BarScroll", &TProbeForm::BarScroll},
+            {"FormCreate", &TBindingForm::FormCreate},
+            {"PictureMouseDown", &TBindingForm::PictureMouseDown},
+            {"BarScroll", &TBindingForm::BarScroll},
         },
     };
 }
@@ -99,7 +99,7 @@ TEST_P(LayoutLoadError, IsALayoutErrorNamingTheFault)
     const auto cls = ProbeClass(&layout);
 
     TComponent owner(nullptr);
-    auto* form = TComponent::Create<TProbeForm>(&owner);
+    auto* form = TComponent::Create<TBindingForm>(&owner);
     try {
         form->CreateFromLayout([&] { ui::LoadForm(*form, cls); });
         FAIL() << "the layout loaded";
@@ -162,7 +162,7 @@ TEST(LayoutLoad, IntactLayoutBindsEveryFieldAndHandler)
     const ui::LayoutNode layout = ProbeLayout();
     const auto cls = ProbeClass(&layout);
     TComponent owner(nullptr);
-    auto* form = TComponent::Create<TProbeForm>(&owner);
+    auto* form = TComponent::Create<TBindingForm>(&owner);
     form->CreateFromLayout([&] { ui::LoadForm(*form, cls); });
 
     ASSERT_NE(form->Box, nullptr);
