@@ -44,8 +44,6 @@ public:
     virtual void SetMouseCapture(bool on) = 0;
     // The DPI of the monitor the window is on (96 is 100 %).
     virtual int Dpi() const = 0;
-    // The cursor shown over the window may have changed.
-    virtual void RefreshCursor() = 0;
 };
 
 // A native scroll bar inside its form's window. It reports user actions

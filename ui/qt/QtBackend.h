@@ -20,8 +20,7 @@ inline QRect ToQRect(const TRect& r)
     return {r.Left, r.Top, r.Width(), r.Height()};
 }
 
-// The bitmap behind a TImage: a QImage in the native 32-bit raster format.
-class QtBitmap;
+// The pixels behind a bitmap made by this backend (native 32-bit raster).
 const QImage& ImageOf(const TBitmap& bitmap);
 
 }  // namespace ui::qt

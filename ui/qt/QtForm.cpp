@@ -138,12 +138,6 @@ public:
 
     int Dpi() const override { return LogicalDpi(windowHandle()->screen()); }
 
-    void RefreshCursor() override
-    {
-        const QPoint at = mapFromGlobal(QCursor::pos());
-        UpdateCursor(at.x(), at.y());
-    }
-
 protected:
     void paintEvent(QPaintEvent* event) override
     {

@@ -254,7 +254,8 @@ public:
 
     int Dpi() const override { return WindowDpi(Window_); }
 
-    void RefreshCursor() override
+    // Shows the cursor due at the pointer now, as WM_SETCURSOR would.
+    void RefreshCursor()
     {
         if (Window_ == nullptr)
             return;
