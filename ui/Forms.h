@@ -20,6 +20,7 @@
 
 #include "ruler/Canvas.h"
 #include "ruler/Types.h"
+#include "ui/Bitmap.h"
 
 namespace ui {
 class Surface;
@@ -51,18 +52,6 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable };
 enum TPosition { poDesigned, poDefaultPosOnly };
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 enum TScrollBarKind { sbHorizontal, sbVertical };
-
-// A bitmap with a drawing surface, made by the backend in its native
-// screen-compatible format.
-class TBitmap {
-public:
-    virtual ~TBitmap() = default;
-    virtual int Width() const = 0;
-    virtual int Height() const = 0;
-    virtual TCanvas& Canvas() = 0;
-    // Reads one pixel back; (x, y) must lie inside the bitmap.
-    virtual TColor Pixel(int x, int y) const = 0;
-};
 
 class TControl;
 
