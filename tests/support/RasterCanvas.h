@@ -1,8 +1,9 @@
 // A software bitmap with the exact pixel rules of TCanvas, for tests.
 //
-// Fills and lines are rasterised bit for bit; text is not, because glyph
-// shapes belong to whichever font the desktop picks. Instead every TextOut
-// is recorded with the state it was drawn in, so a test can check what was
+// Fills and lines are rasterised bit for bit (lines by the stepper every
+// backend bitmap uses, ruler/Line.h); text is not, because glyph shapes
+// belong to whichever font the desktop picks. Instead every TextOut is
+// recorded with the state it was drawn in, so a test can check what was
 // asked for (where, what, in which font, over which brush).
 #pragma once
 
