@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include "ui/Forms.h"
@@ -20,8 +21,9 @@ inline QRect ToQRect(const TRect& r)
     return {r.Left, r.Top, r.Width(), r.Height()};
 }
 
-// The pixels behind a bitmap made by this backend (native 32-bit raster).
-const QImage& ImageOf(const TBitmap& bitmap);
+// Paints `source` (inside the bitmap) of a bitmap made by this backend with
+// its top-left corner at `at`.
+void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source);
 
 }  // namespace ui::qt
 

@@ -61,7 +61,7 @@ public:
 
     void Blit(const TBitmap& bitmap, const TRect& source, TPoint at) override
     {
-        Painter_.drawImage(QPoint(at.X, at.Y), ImageOf(bitmap), ToQRect(source));
+        DrawBitmap(Painter_, QPoint(at.X, at.Y), bitmap, ToQRect(source));
     }
 
     void Exclude(const TRect& rect) override
