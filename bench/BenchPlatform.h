@@ -31,19 +31,17 @@ public:
     void Fill(TColor color);
     // Reads one pixel back, so that a fill cannot be optimised away.
     TColor Pixel(int x, int y) const;
+    // Its pixels, for copying straight out of them.
+    struct Rows {
+        const std::uint8_t* First = nullptr;  // row 0, column 0
+        std::ptrdiff_t Stride = 0;            // bytes from one row to the next
+    };
+    Rows Pixels() const;
 
 private:
     struct Impl;
     Impl* Impl_;
 };
-
-// The pixels of a backend bitmap, for copying straight out of it.
-struct PixelRows {
-    const std::uint8_t* First = nullptr;  // row 0, column 0
-    std::ptrdiff_t Stride = 0;            // bytes from one row to the next
-    int BytesPerPixel = 4;
-};
-PixelRows RowsOf(const TBitmap& bitmap);
 
 // Repaints `clientRect` of the form's native window now, through the
 // platform's own paint path, and returns when the pixels are on their way

@@ -3,12 +3,13 @@
 //
 //  - RulerPaint: what FormCreate draws, on the backend's real bitmap, the
 //    bitmap's creation included; against one plain fill of a freshly made
-//    bitmap of the same size and format (FreshFill), and against a second
+//    32-bit bitmap of the same size, the toolkit's own (FreshFill), and against a second
 //    fill of memory already touched (TouchedFill, the bandwidth floor).
 //  - DragMove: one Image1MouseMove through the form's mouse routing, then
 //    the platform's repaint of the viewport, at three strip offsets;
-//    against copying one viewport-sized rectangle out of the retained
-//    bitmap (ViewportCopy). ViewportRepaint, the repaint alone with nothing
+//    against copying one viewport-sized rectangle out of a strip-sized
+//    bitmap in the screen's 32-bit format, the toolkit's own
+//    (ViewportCopy). ViewportRepaint, the repaint alone with nothing
 //    moved, shows how much of a move is the platform's repaint.
 //
 // Every benchmark also checks that it did what it claims (the strip at the
@@ -153,17 +154,21 @@ void ViewportRepaint(benchmark::State& state)
         benchplatform::RepaintNow(form, viewport);
 }
 
+// One viewport-sized rectangle copied out of a 32-bit bitmap of the strip's
+// size, the toolkit's own, as the screen's format needs it.
 void ViewportCopy(benchmark::State& state)
 {
     TForm1& form = Window();
     const TRect viewport = ViewportRect(form);
-    const benchplatform::PixelRows rows = benchplatform::RowsOf(*form.Image1->Bitmap());
+    benchplatform::PlainBitmap strip(ruler::kStripWidth, ruler::kStripHeight);
+    strip.Fill(clCream);
+    const benchplatform::PlainBitmap::Rows rows = strip.Pixels();
     const int width = viewport.Width();
     const int height = viewport.Height();
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * rows.BytesPerPixel;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> target(rowBytes * height);
     // From the middle of the strip, as the drag at -16000 shows it.
-    const std::uint8_t* from = rows.First + 16000 * rows.BytesPerPixel;
+    const std::uint8_t* from = rows.First + 16000 * 4;
     for (auto _ : state) {
         for (int y = 0; y < height; ++y)
             std::memcpy(target.data() + y * rowBytes, from + y * rows.Stride, rowBytes);

@@ -48,11 +48,9 @@ TColor PlainBitmap::Pixel(int x, int y) const
     return ui::qt::FromRgb(Impl_->Image.pixel(x, y));
 }
 
-PixelRows RowsOf(const TBitmap& bitmap)
+PlainBitmap::Rows PlainBitmap::Pixels() const
 {
-    const QImage& image = ui::qt::ImageOf(bitmap);
-    return {image.constBits(), static_cast<std::ptrdiff_t>(image.bytesPerLine()),
-            image.depth() / 8};
+    return {Impl_->Image.constBits(), static_cast<std::ptrdiff_t>(Impl_->Image.bytesPerLine())};
 }
 
 void RepaintNow(TForm& form, const TRect& clientRect)

@@ -58,13 +58,11 @@ TColor PlainBitmap::Pixel(int x, int y) const
     return ui::win32::FromDibPixel(Impl_->Bits[static_cast<std::size_t>(y) * Impl_->Width + x]);
 }
 
-PixelRows RowsOf(const TBitmap& bitmap)
+PlainBitmap::Rows PlainBitmap::Pixels() const
 {
     GdiFlush();
-    DIBSECTION section{};
-    GetObject(GetCurrentObject(ui::win32::DcOf(bitmap), OBJ_BITMAP), sizeof section, &section);
-    return {static_cast<const std::uint8_t*>(section.dsBm.bmBits),
-            static_cast<std::ptrdiff_t>(section.dsBm.bmWidthBytes), section.dsBm.bmBitsPixel / 8};
+    return {reinterpret_cast<const std::uint8_t*>(Impl_->Bits),
+            static_cast<std::ptrdiff_t>(Impl_->Width) * 4};
 }
 
 void RepaintNow(TForm& form, const TRect& clientRect)

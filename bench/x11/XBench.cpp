@@ -9,8 +9,9 @@
 //       to end. Prints "map_ms N" and "first_frame_ms N", measured from just
 //       before the process is started.
 //       PROBE says what the first frame looks like: "ruler" (the strip's
-//       frame, ticks and cream at known places of the viewport) or "bare"
-//       (the bare window's cream everywhere probed).
+//       frame, ticks and cream at known places of the viewport), "bare"
+//       (the bare window's cream everywhere probed) or "panels" (cream all
+//       over the viewport).
 //
 //   xbench flood EVENTS -- COMMAND...
 //       Starts COMMAND (the program), waits for its first frame, grabs the
@@ -80,6 +81,12 @@ const std::vector<Probe> kRulerProbe = {
 const std::vector<Probe> kBareProbe = {
     {0, 100, kCream}, {5, 100, kCream}, {10, 100, kCream}, {505, 13, kCream},
     {505, 150, kCream}, {990, 100, kCream}, {985, 100, kCream}, {993, 194, kCream},
+};
+// The window with the panels but no ruler: cream all over the viewport (the
+// rest is the toolkit's window colour and scroll bar).
+const std::vector<Probe> kPanelsProbe = {
+    {0, 100, kCream}, {5, 100, kCream}, {10, 100, kCream}, {505, 13, kCream},
+    {505, 150, kCream}, {990, 100, kCream}, {985, 100, kCream}, {990, 171, kCream},
 };
 
 unsigned long PixelRgb(XImage* image, int x, int y)
@@ -194,6 +201,7 @@ int FirstFrame(const std::string& probeName, char** command)
 {
     const std::vector<Probe>* probe = probeName == "ruler" ? &kRulerProbe
                                       : probeName == "bare" ? &kBareProbe
+                                      : probeName == "panels" ? &kPanelsProbe
                                                             : nullptr;
     if (probe == nullptr)
         Fail("unknown probe '" + probeName + "'");
@@ -345,7 +353,7 @@ int main(int argc, char** argv)
             break;
         }
     if (argc < 3 || separator == 0 || separator + 1 >= argc) {
-        std::fprintf(stderr, "usage: xbench firstframe ruler|bare -- COMMAND...\n"
+        std::fprintf(stderr, "usage: xbench firstframe ruler|bare|panels -- COMMAND...\n"
                              "       xbench flood EVENTS -- COMMAND...\n");
         return 2;
     }
