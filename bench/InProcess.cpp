@@ -11,6 +11,8 @@
 //    bitmap in the screen's 32-bit format, the toolkit's own
 //    (ViewportCopy). ViewportRepaint, the repaint alone with nothing
 //    moved, shows how much of a move is the platform's repaint.
+//  - StripStorage: not a time, the bytes the painted strip's pixels take
+//    at 96 and at 192 DPI, beside those of a 32-bit bitmap of its size.
 //
 // Every benchmark also checks that it did what it claims (the strip at the
 // right offset, the pixels really written) and reports an error otherwise;
@@ -28,6 +30,7 @@
 #include "bench/BenchPlatform.h"
 #include "ruler/Ruler.h"
 #include "ui/Backend.h"
+#include "ui/BitmapBase.h"
 
 namespace {
 
@@ -91,6 +94,30 @@ void TouchedFill(benchmark::State& state)
     if (bitmap.Pixel(35999, 171) != (cream ? clCream : clWhite))
         Fail(state, "the fill did not reach the last pixel");
     state.SetBytesProcessed(state.iterations() * ruler::kStripWidth * ruler::kStripHeight * 4);
+}
+
+// Not a time: the bytes the strip's pixels take once the ruler is painted,
+// as the program makes the bitmap at state.range(0) DPI (the image 172
+// pixels high at 96 DPI, 344 at 192; FormCreate paints the same 172 rows).
+void StripStorage(benchmark::State& state)
+{
+    const int dpi = static_cast<int>(state.range(0));
+    const int height = ruler::kStripHeight * dpi / kDpi;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::unique_ptr<TBitmap> bitmap =
+            ui::backend::CreateBitmap(ruler::kStripWidth, height, clCream, dpi);
+        ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
+        const auto* stored = dynamic_cast<const ui::BitmapBase*>(bitmap.get());
+        if (stored == nullptr || bitmap->Pixel(35990, 100) != clBlack) {
+            Fail(state, "the ruler was not drawn on the backend's bitmap");
+            break;
+        }
+        bytes = stored->StorageBytes();
+    }
+    state.counters["storage_bytes"] = static_cast<double>(bytes);
+    state.counters["full_colour_bytes"] =
+        static_cast<double>(std::size_t{4} * ruler::kStripWidth * static_cast<std::size_t>(height));
 }
 
 // The program's window, made once the way the program makes it, shown.
@@ -181,6 +208,7 @@ void ViewportCopy(benchmark::State& state)
 
 BENCHMARK(RulerPaint)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FreshFill)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StripStorage)->Arg(96)->Arg(192)->Iterations(1);
 BENCHMARK(TouchedFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DragMove)->Arg(0)->Arg(-16000)->Arg(-35009)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ViewportRepaint)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -1,7 +1,6 @@
 #include "ui/BitmapBase.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -66,11 +65,12 @@ void ExpandBits(const BitRows& from, const TRect& rect, std::uint32_t pixel0,
 {
     if (rect.IsEmpty())
         return;
-    // Eight pixels per source byte, from a table made for these two colours.
-    std::array<std::array<std::uint32_t, 8>, 256> table;
-    for (std::size_t byte = 0; byte < 256; ++byte)
-        for (std::size_t bit = 0; bit < 8; ++bit)
-            table[byte][bit] = (byte & (kHighBit >> bit)) != 0 ? pixel1 : pixel0;
+    // Four pixels per half byte, from a table made for these two colours:
+    // small enough to make afresh for every call.
+    std::uint32_t table[16][4];
+    for (unsigned nibble = 0; nibble < 16; ++nibble)
+        for (unsigned bit = 0; bit < 4; ++bit)
+            table[nibble][bit] = (nibble & (8u >> bit)) != 0 ? pixel1 : pixel0;
 
     const int alignedStart = std::min((rect.Left + 7) / 8 * 8, rect.Right);
     const int alignedEnd = std::max(alignedStart, rect.Right / 8 * 8);
@@ -80,8 +80,9 @@ void ExpandBits(const BitRows& from, const TRect& rect, std::uint32_t pixel0,
         int x = rect.Left;
         for (; x < alignedStart; ++x)
             *out++ = BitAt(row, x) ? pixel1 : pixel0;
-        for (; x < alignedEnd; x += 8) {
-            std::memcpy(out, table[row[x / 8]].data(), 8 * sizeof(std::uint32_t));
+        for (const std::uint8_t* byte = row + x / 8; x < alignedEnd; x += 8, ++byte) {
+            std::memcpy(out, table[*byte >> 4], sizeof table[0]);
+            std::memcpy(out + 4, table[*byte & 15], sizeof table[0]);
             out += 8;
         }
         for (; x < rect.Right; ++x)
@@ -265,7 +266,7 @@ void BitmapBase::DoTextOut(TPoint at, const std::string& text)
         ExpandBits(Bits(), r, NativePixel(Slots_[0]), NativePixel(Slots_[1]), scratch);
     }
 
-    DrawText({at.X - r.Left, at.Y - r.Top}, text, Font, ink, brush, r.Width(), r.Height());
+    RenderText({at.X - r.Left, at.Y - r.Top}, text, Font, ink, brush, r.Width(), r.Height());
 
     if (!Full_) {
         // Back as bits, unless the toolkit left a colour that is neither
