@@ -1,5 +1,6 @@
 #include "ruler/Line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -66,6 +67,25 @@ void StepLine(TPoint from, TPoint to, int width, int height,
     const u64 m = xMajor ? ady : adx;
     if (n == 0 || width <= 0 || height <= 0)
         return;
+    if (m == 0) {
+        // Horizontal or vertical (every line of the ruler): the pixels are
+        // [from, to) or (to, from] along one row or column, cut directly.
+        const i64 at = xMajor ? from.Y : from.X;
+        const i64 start = xMajor ? from.X : from.Y;
+        const i64 end = xMajor ? to.X : to.Y;
+        const i64 across = xMajor ? height : width;
+        const i64 along = xMajor ? width : height;
+        if (at < 0 || at >= across)
+            return;
+        const i64 lo = std::max<i64>(end > start ? start : end + 1, 0);
+        const i64 hi = std::min<i64>(end > start ? end : start + 1, along);
+        if (lo >= hi)
+            return;
+        const auto a = static_cast<std::int32_t>(at);
+        const auto l = static_cast<std::int32_t>(lo), h = static_cast<std::int32_t>(hi);
+        run(xMajor ? TRect{l, a, h, a + 1} : TRect{a, l, a + 1, h});
+        return;
+    }
 
     const auto x = [&](u64 k) -> i64 {
         const u64 step = xMajor ? k : MinorStep(k, m, n);
@@ -92,10 +112,6 @@ void StepLine(TPoint from, TPoint to, int width, int height,
                   static_cast<std::int32_t>((x0 < x1 ? x1 : x0) + 1),
                   static_cast<std::int32_t>((y0 < y1 ? y1 : y0) + 1)});
     };
-    if (m == 0) {
-        emit(begin, end - 1);
-        return;
-    }
     const auto minor = [&](u64 k) { return xMajor ? y(k) : x(k); };
     u64 first = begin;
     i64 at = minor(begin);

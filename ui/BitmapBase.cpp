@@ -273,35 +273,36 @@ void BitmapBase::DoTextOut(TPoint at, const std::string& text)
         // slot's (an antialiased edge, say).
         const std::uint32_t rgb0 = NativePixel(Slots_[0]) & kRgbMask;
         const std::uint32_t rgb1 = NativePixel(Slots_[1]) & kRgbMask;
-        bool third = false;
+        BitRows bits = Bits();
+        bool third = false, any = false;
         for (int y = 0; y < r.Height() && !third; ++y) {
             const std::uint32_t* row = scratch.Row(y);
+            std::uint8_t* byte = BitRow(bits, r.Top + y) + r.Left / 8;
+            auto mask = static_cast<std::uint8_t>(kHighBit >> (r.Left % 8));
             for (int x = 0; x < r.Width(); ++x) {
                 const std::uint32_t rgb = row[x] & kRgbMask;
-                if (rgb != rgb0 && rgb != rgb1) {
+                if (rgb == rgb0) {
+                    *byte = static_cast<std::uint8_t>(*byte & ~mask);
+                } else if (rgb == rgb1) {
+                    *byte = static_cast<std::uint8_t>(*byte | mask);
+                    any = true;
+                } else {
                     third = true;
                     break;
+                }
+                mask = static_cast<std::uint8_t>(mask >> 1);
+                if (mask == 0) {
+                    mask = kHighBit;
+                    ++byte;
                 }
             }
         }
         if (!third) {
-            BitRows bits = Bits();
-            bool any = false;
-            for (int y = 0; y < r.Height(); ++y) {
-                const std::uint32_t* row = scratch.Row(y);
-                std::uint8_t* out = BitRow(bits, r.Top + y);
-                for (int x = 0; x < r.Width(); ++x) {
-                    const bool one = (row[x] & kRgbMask) == rgb1 && rgb1 != rgb0;
-                    const int bx = r.Left + x;
-                    const auto mask = static_cast<std::uint8_t>(kHighBit >> (bx % 8));
-                    out[bx / 8] = static_cast<std::uint8_t>(one ? out[bx / 8] | mask
-                                                                : out[bx / 8] & ~mask);
-                    any = any || one;
-                }
-            }
             Blank_ = Blank_ && !any;
             return;
         }
+        // The rows written so far hold the scratch's own pixels; the
+        // promotion keeps them and the copy below overwrites them alike.
         Promote();
     }
     const PixelRows full = FullColour();
