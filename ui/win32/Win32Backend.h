@@ -44,8 +44,10 @@ int WindowDpi(HWND window);
 // AdjustWindowRectEx at a given DPI, where the system offers it.
 RECT WindowRectForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
 
-// The memory DC that holds a bitmap made by this backend.
-HDC DcOf(const TBitmap& bitmap);
+// Copies width x height pixels of a bitmap made by this backend, from
+// (fromX, fromY), to (x, y) of `target`.
+void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& bitmap, int fromX,
+                int fromY);
 
 // The native window behind a form peer made by this backend.
 HWND WindowOf(const FormPeer& peer);

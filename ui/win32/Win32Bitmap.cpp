@@ -1,317 +1,268 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <stdexcept>
 
+#include "ui/BitmapBase.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace ui::win32 {
 
 namespace {
 
-// GDI keeps coordinates to 27 bits; anything beyond is clipped here first.
+// GDI keeps coordinates to 27 bits; text that starts beyond this cannot
+// reach any bitmap and is left out before GDI sees it.
 constexpr std::int64_t kGdiSafe = 1 << 24;
 
-bool GdiSafe(TPoint p)
+// A top-down DIB section of `bitCount` bits per pixel (1 with a two-entry
+// colour table, or 32); null when it cannot be made.
+HBITMAP MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
 {
-    return std::llabs(p.X) < kGdiSafe && std::llabs(p.Y) < kGdiSafe;
+    struct {
+        BITMAPINFOHEADER Header;
+        RGBQUAD Colours[2];
+    } info{};
+    info.Header.biSize = sizeof info.Header;
+    // A DIB cannot be empty; an empty bitmap keeps one hidden pixel.
+    info.Header.biWidth = std::max(width, 1);
+    info.Header.biHeight = -std::max(height, 1);
+    info.Header.biPlanes = 1;
+    info.Header.biBitCount = bitCount;
+    info.Header.biCompression = BI_RGB;
+    info.Header.biClrUsed = bitCount == 1 ? 2 : 0;
+    *bits = nullptr;
+    HBITMAP made = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info),
+                                    DIB_RGB_COLORS, bits, nullptr, 0);
+    if (made != nullptr && *bits == nullptr) {
+        DeleteObject(made);
+        made = nullptr;
+    }
+    return made;
 }
 
-// GDI objects of the canvas, made again only when their colour or font
-// changes.
-class GdiObjects {
-public:
-    ~GdiObjects()
-    {
-        if (Brush_ != nullptr) DeleteObject(Brush_);
-        if (Pen_ != nullptr) DeleteObject(Pen_);
-        if (Font_ != nullptr) DeleteObject(Font_);
-    }
-
-    HBRUSH Brush(TColor color)
-    {
-        if (Brush_ == nullptr || color != BrushColor_) {
-            if (Brush_ != nullptr) DeleteObject(Brush_);
-            Brush_ = CreateSolidBrush(ToColorRef(color));
-            BrushColor_ = color;
-        }
-        return Brush_;
-    }
-
-    HPEN Pen(TColor color)
-    {
-        if (Pen_ == nullptr || color != PenColor_) {
-            HPEN made = CreatePen(PS_SOLID, 1, ToColorRef(color));
-            if (made == nullptr)
-                throw std::runtime_error("cannot make a pen");
-            if (Pen_ != nullptr) DeleteObject(Pen_);
-            Pen_ = made;
-            PenColor_ = color;
-        }
-        return Pen_;
-    }
-
-    HFONT Font(const TFont& font, int dpi)
-    {
-        if (Font_ == nullptr || !(font.Name == FontName_ && font.Size == FontSize_ &&
-                                  font.Pitch == FontPitch_)) {
-            // A negative height asks for the character height in pixels:
-            // points at the bitmap's DPI.
-            const int pitch = font.Pitch == fpFixed      ? FIXED_PITCH
-                              : font.Pitch == fpVariable ? VARIABLE_PITCH
-                                                         : DEFAULT_PITCH;
-            HFONT made = CreateFontW(-MulDiv(font.Size, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     DEFAULT_QUALITY, pitch | FF_DONTCARE,
-                                     Widen(font.Name).c_str());
-            if (made == nullptr)
-                throw std::runtime_error("cannot make the font '" + font.Name + "'");
-            if (Font_ != nullptr) DeleteObject(Font_);
-            Font_ = made;
-            FontName_ = font.Name;
-            FontSize_ = font.Size;
-            FontPitch_ = font.Pitch;
-        }
-        return Font_;
-    }
-
-private:
-    HBRUSH Brush_ = nullptr;
-    TColor BrushColor_ = 0;
-    HPEN Pen_ = nullptr;
-    TColor PenColor_ = 0;
-    HFONT Font_ = nullptr;
-    std::string FontName_;
-    int FontSize_ = 0;
-    TFontPitch FontPitch_ = fpDefault;
-};
+RGBQUAD ToQuad(TColor rgb)
+{
+    RGBQUAD quad{};
+    quad.rgbRed = RedOf(rgb);
+    quad.rgbGreen = GreenOf(rgb);
+    quad.rgbBlue = BlueOf(rgb);
+    return quad;
+}
 
 }  // namespace
 
-// A 32-bit top-down DIB section selected into its own memory DC: GDI draws
-// on it, and the window blits from it.
-class Win32Bitmap final : public TBitmap, private TCanvas {
+// Two-colour pixels in a 1-bpp DIB section whose colour table holds the two
+// slots, so that GDI shows it as it is; a 32-bpp DIB section once promoted.
+// Either is selected into the bitmap's own memory DC, which the window
+// blits from. Fills and lines write the DIB's memory directly (GDI would map
+// any colour onto the two table entries by its own rule); text is GDI's,
+// drawn on a 32-bpp scratch in a second memory DC.
+class Win32Bitmap final : public BitmapBase {
 public:
     Win32Bitmap(int width, int height, TColor fill, int dpi)
-        : Width_(width), Height_(height), Dpi_(dpi)
+        : BitmapBase(width, height, static_cast<TColor>(ToColorRef(fill)), 0), Dpi_(dpi)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        // A DIB cannot be empty; an empty TBitmap keeps one hidden pixel.
-        info.bmiHeader.biWidth = std::max(width, 1);
-        info.bmiHeader.biHeight = -std::max(height, 1);  // top-down rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
         Dc_ = CreateCompatibleDC(nullptr);
         void* bits = nullptr;
-        Bitmap_ = Dc_ != nullptr
-                      ? CreateDIBSection(Dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
-                      : nullptr;
-        if (Bitmap_ == nullptr || bits == nullptr) {
-            if (Dc_ != nullptr) DeleteDC(Dc_);
-            throw std::runtime_error("Out of memory: cannot make a " + std::to_string(width) +
-                                     " x " + std::to_string(height) + " bitmap");
+        Mono_ = Dc_ != nullptr ? MakeDib(Dc_, width, height, 1, &bits) : nullptr;
+        if (Mono_ == nullptr) {
+            if (Dc_ != nullptr)
+                DeleteDC(Dc_);
+            CannotMake();
         }
-        Bits_ = static_cast<DWORD*>(bits);
-        Old_ = SelectObject(Dc_, Bitmap_);
-        Pending_ = fill;
+        MonoBits_ = static_cast<std::uint8_t*>(bits);
+        Old_ = SelectObject(Dc_, Mono_);
+        SlotsChanged();
     }
 
     ~Win32Bitmap() override
     {
         SelectObject(Dc_, Old_);
-        DeleteObject(Bitmap_);
+        if (Mono_ != nullptr)
+            DeleteObject(Mono_);
+        if (FullDib_ != nullptr)
+            DeleteObject(FullDib_);
         DeleteDC(Dc_);
+        if (ScratchDc_ != nullptr) {
+            SelectObject(ScratchDc_, ScratchOld_);
+            DeleteDC(ScratchDc_);
+        }
+        if (Scratch_ != nullptr)
+            DeleteObject(Scratch_);
+        if (Font_ != nullptr)
+            DeleteObject(Font_);
     }
 
-    int Width() const override { return Width_; }
-    int Height() const override { return Height_; }
-    ::TCanvas& Canvas() override { return *this; }
-
-    TColor Pixel(int x, int y) const override
+    void Blit(HDC target, int x, int y, int width, int height, int fromX, int fromY) const
     {
-        Realize();
-        GdiFlush();  // drawing may still be queued
-        return FromDibPixel(Bits_[static_cast<std::size_t>(y) * std::max(Width_, 1) + x]);
-    }
-
-    // For copying out: the pixels are real by then.
-    HDC Dc() const
-    {
-        Realize();
-        return Dc_;
+        if (Stored() == Storage::TwoColour) {
+            // GDI takes a DIB section's colours from its table; a monochrome
+            // source without one would take the target's text (bit 0) and
+            // background (bit 1) colours, set to the same here.
+            SetTextColor(target, ToColorRef(SlotColour(0)));
+            SetBkColor(target, ToColorRef(SlotColour(1)));
+        }
+        BitBlt(target, x, y, width, height, Dc_, fromX, fromY, SRCCOPY);
     }
 
 protected:
-    void DoFillRect(const TRect& rect, TColor color) override
+    TColor Resolve(TColor color) const override { return static_cast<TColor>(ToColorRef(color)); }
+
+    BitRows Bits() const override { return {MonoBits_, BitStride(std::max(Width(), 1))}; }
+
+    void SlotsChanged() override
     {
-        const TRect r = Intersect(rect, Bounds());
-        if (r.IsEmpty())
-            return;
-        if (Pending_ && r == Bounds()) {
-            Pending_ = color;
-            return;
-        }
-        Realize();
-        const RECT native{r.Left, r.Top, r.Right, r.Bottom};
-        ::FillRect(Dc_, &native, Objects_.Brush(color));
+        const RGBQUAD table[2] = {ToQuad(SlotColour(0)), ToQuad(SlotColour(1))};
+        SetDIBColorTable(Dc_, 0, 2, table);
     }
 
-    void DoLine(TPoint from, TPoint to, TColor color) override
+    PixelRows MakeFullColour() override
     {
-        Realize();
-        if (from.Y == to.Y)
-            Straight(from.X, to.X, from.Y, true, color);
-        else if (from.X == to.X)
-            Straight(from.Y, to.Y, from.X, false, color);
-        else if (GdiSafe(from) && GdiSafe(to))
-            GdiLine(from, to, color);
-        else
-            FarSlopedLine(from, to, color);
+        void* bits = nullptr;
+        FullDib_ = MakeDib(Dc_, Width(), Height(), 32, &bits);
+        if (FullDib_ == nullptr)
+            CannotMake();
+        FullBits_ = static_cast<std::uint32_t*>(bits);
+        return FullColour();
     }
 
-    void DoTextOut(TPoint at, const std::string& text) override
+    void DropBits() override
     {
-        // Text that starts this far away cannot reach the bitmap.
-        if (!GdiSafe(at) || text.empty())
-            return;
-        Realize();
+        SelectObject(Dc_, FullDib_);
+        DeleteObject(Mono_);
+        Mono_ = nullptr;
+        MonoBits_ = nullptr;
+    }
+
+    PixelRows FullColour() const override
+    {
+        return {FullBits_, static_cast<std::ptrdiff_t>(std::max(Width(), 1)) * 4};
+    }
+
+    void Settle() const override { GdiFlush(); }
+
+    TRect TextBounds(TPoint at, const std::string& text, const TFont& font) override
+    {
+        if (std::llabs(at.X) >= kGdiSafe || std::llabs(at.Y) >= kGdiSafe || !MakeScratchDc())
+            return {};
+        SelectObject(ScratchDc_, Font(font));
         const std::wstring wide = Widen(text);
-        HGDIOBJ oldFont = SelectObject(Dc_, Objects_.Font(TCanvas::Font, Dpi_));
-        SetTextAlign(Dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-        SetTextColor(Dc_, ToColorRef(TCanvas::Font.Color));
-        if (Brush.Style == bsClear) {
-            SetBkMode(Dc_, TRANSPARENT);
-        } else {
-            SetBkMode(Dc_, OPAQUE);
-            SetBkColor(Dc_, ToColorRef(Brush.Color));
+        SIZE cells{};
+        GetTextExtentPoint32W(ScratchDc_, wide.data(), static_cast<int>(wide.size()), &cells);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(ScratchDc_, &metrics);
+        // The character cells (a solid brush fills them) and room for glyphs
+        // that overhang them on either side.
+        const int side = metrics.tmMaxCharWidth + metrics.tmOverhang + 2;
+        const int above = metrics.tmHeight / 2 + 2;
+        return {at.X - side, at.Y - above, at.X + cells.cx + side,
+                at.Y + std::max<int>(cells.cy, metrics.tmHeight) + above};
+    }
+
+    PixelRows TextScratch(int width, int height) override
+    {
+        if (ScratchWidth_ < width || ScratchHeight_ < height) {
+            if (!MakeScratchDc())
+                CannotMake();
+            const int w = std::max(ScratchWidth_, width), h = std::max(ScratchHeight_, height);
+            void* bits = nullptr;
+            HBITMAP made = MakeDib(ScratchDc_, w, h, 32, &bits);
+            if (made == nullptr)
+                CannotMake();
+            SelectObject(ScratchDc_, made);
+            if (Scratch_ != nullptr)
+                DeleteObject(Scratch_);
+            Scratch_ = made;
+            ScratchBits_ = static_cast<std::uint32_t*>(bits);
+            ScratchWidth_ = w;
+            ScratchHeight_ = h;
         }
-        TextOutW(Dc_, at.X, at.Y, wide.data(), static_cast<int>(wide.size()));
-        SelectObject(Dc_, oldFont);
+        return {ScratchBits_, static_cast<std::ptrdiff_t>(ScratchWidth_) * 4};
+    }
+
+    void RenderText(TPoint at, const std::string& text, const TFont& font, TColor ink,
+                  const TBrush& brush, int, int) override
+    {
+        const std::wstring wide = Widen(text);
+        SelectObject(ScratchDc_, Font(font));
+        SetTextAlign(ScratchDc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        SetTextColor(ScratchDc_, ToColorRef(ink));
+        if (brush.Style == bsClear) {
+            SetBkMode(ScratchDc_, TRANSPARENT);
+        } else {
+            SetBkMode(ScratchDc_, OPAQUE);
+            SetBkColor(ScratchDc_, ToColorRef(brush.Color));
+        }
+        TextOutW(ScratchDc_, at.X, at.Y, wide.data(), static_cast<int>(wide.size()));
+        GdiFlush();
     }
 
 private:
-    int Width_;
-    int Height_;
     int Dpi_;
     HDC Dc_ = nullptr;
-    HBITMAP Bitmap_ = nullptr;
+    HBITMAP Mono_ = nullptr;
+    std::uint8_t* MonoBits_ = nullptr;
+    HBITMAP FullDib_ = nullptr;
+    std::uint32_t* FullBits_ = nullptr;
     HGDIOBJ Old_ = nullptr;
-    DWORD* Bits_ = nullptr;
-    GdiObjects Objects_;
-    // A fresh bitmap is all one colour, and the first thing drawn on it is
-    // usually a fill of the whole of it (the ruler's is): until the pixels
-    // are needed, that colour is only remembered, so the memory is written
-    // once, not twice.
-    mutable std::optional<TColor> Pending_;
 
-    void Realize() const
+    HDC ScratchDc_ = nullptr;
+    HGDIOBJ ScratchOld_ = nullptr;
+    HBITMAP Scratch_ = nullptr;
+    std::uint32_t* ScratchBits_ = nullptr;
+    int ScratchWidth_ = 0;
+    int ScratchHeight_ = 0;
+
+    HFONT Font_ = nullptr;
+    TFont MadeFont_;
+
+    bool MakeScratchDc()
     {
-        if (!Pending_)
-            return;
-        std::fill(Bits_, Bits_ + static_cast<std::size_t>(std::max(Width_, 1)) * std::max(Height_, 1),
-                  ToDibPixel(*Pending_));
-        Pending_.reset();
+        if (ScratchDc_ == nullptr) {
+            ScratchDc_ = CreateCompatibleDC(nullptr);
+            if (ScratchDc_ != nullptr)
+                ScratchOld_ = GetCurrentObject(ScratchDc_, OBJ_BITMAP);
+        }
+        return ScratchDc_ != nullptr;
     }
 
-    TRect Bounds() const { return {0, 0, Width_, Height_}; }
-
-    void GdiLine(TPoint from, TPoint to, TColor color)
+    // Made again only when the font changes: a row of labels in one font
+    // makes it once.
+    HFONT Font(const TFont& font)
     {
-        HGDIOBJ oldPen = SelectObject(Dc_, Objects_.Pen(color));
-        ::MoveToEx(Dc_, from.X, from.Y, nullptr);
-        ::LineTo(Dc_, to.X, to.Y);  // GDI leaves out the end pixel itself
-        SelectObject(Dc_, oldPen);
-    }
-
-    // A horizontal (or vertical) line from a to b at `at`, cut to the
-    // bitmap in 64-bit arithmetic and drawn in its own direction.
-    void Straight(std::int64_t a, std::int64_t b, std::int64_t at, bool horizontal, TColor color)
-    {
-        const std::int64_t across = horizontal ? Height_ : Width_;
-        const std::int64_t along = horizontal ? Width_ : Height_;
-        if (at < 0 || at >= across)
-            return;
-        // The pixels drawn: [a, b) forwards, (b, a] backwards.
-        const bool forwards = b > a;
-        std::int64_t first = forwards ? a : b + 1;
-        std::int64_t last = forwards ? b : a + 1;  // exclusive
-        first = std::max<std::int64_t>(first, 0);
-        last = std::min<std::int64_t>(last, along);
-        if (first >= last)
-            return;
-        const int start = static_cast<int>(forwards ? first : last - 1);
-        const int end = static_cast<int>(forwards ? last : first - 1);
-        const int line = static_cast<int>(at);
-        GdiLine(horizontal ? TPoint{start, line} : TPoint{line, start},
-                horizontal ? TPoint{end, line} : TPoint{line, end}, color);
-    }
-
-    // A sloped line with ends beyond GDI's reach: keep the steps along the
-    // longer axis that can touch the bitmap (with a pixel to spare) and hand
-    // GDI the same line between two points on it. Along the kept steps the
-    // shorter axis moves no more than the longer one, so both ends stay near.
-    void FarSlopedLine(TPoint from, TPoint to, TColor color)
-    {
-        const std::int64_t dx = std::int64_t{to.X} - from.X;
-        const std::int64_t dy = std::int64_t{to.Y} - from.Y;
-        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-        const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
-        const std::int64_t majorStart = xMajor ? from.X : from.Y;
-        const std::int64_t majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
-        const std::int64_t minorStart = xMajor ? from.Y : from.X;
-        const std::int64_t minorTotal = xMajor ? dy : dx;
-        const std::int64_t majorLimit = xMajor ? Width_ : Height_;
-        const std::int64_t minorLimit = xMajor ? Height_ : Width_;
-
-        // Steps k in [lo, hi) whose major coordinate lies in [-1, limit].
-        const std::int64_t a = majorStep > 0 ? -1 - majorStart : majorStart - majorLimit;
-        const std::int64_t b = majorStep > 0 ? majorLimit - majorStart : majorStart + 1;
-        const std::int64_t lo = std::max<std::int64_t>(0, a);
-        const std::int64_t hi = std::min<std::int64_t>(n, b + 1);
-        if (lo >= hi)
-            return;
-        // The minor coordinate at step k, rounded to the nearest pixel (exact
-        // for 45-degree lines). k and |minorTotal| are below 2^32, so their
-        // product fits in 64 unsigned bits.
-        auto minorAt = [&](std::int64_t k) {
-            const std::uint64_t product =
-                static_cast<std::uint64_t>(k) * static_cast<std::uint64_t>(std::llabs(minorTotal));
-            const std::uint64_t un = static_cast<std::uint64_t>(n);
-            std::uint64_t q = product / un;
-            if (2 * (product % un) >= un)
-                ++q;
-            return minorTotal >= 0 ? minorStart + static_cast<std::int64_t>(q)
-                                   : minorStart - static_cast<std::int64_t>(q);
-        };
-        const std::int64_t minorLo = minorAt(lo);
-        const std::int64_t minorHi = minorAt(hi);
-        if ((minorLo < 0 && minorHi < 0) || (minorLo >= minorLimit && minorHi >= minorLimit))
-            return;
-        auto point = [&](std::int64_t k, std::int64_t minor) {
-            const std::int64_t major = majorStart + k * majorStep;
-            return xMajor ? TPoint{static_cast<std::int32_t>(major), static_cast<std::int32_t>(minor)}
-                          : TPoint{static_cast<std::int32_t>(minor), static_cast<std::int32_t>(major)};
-        };
-        const TPoint start = point(lo, minorLo);
-        const TPoint end = point(hi, minorHi);
-        if (GdiSafe(start) && GdiSafe(end))
-            GdiLine(start, end, color);
+        if (Font_ == nullptr || !(font.Name == MadeFont_.Name && font.Size == MadeFont_.Size &&
+                                  font.Pitch == MadeFont_.Pitch)) {
+            // A negative height asks for the character height in pixels:
+            // points at the bitmap's DPI.
+            const int pitch = font.Pitch == fpFixed      ? FIXED_PITCH
+                              : font.Pitch == fpVariable ? VARIABLE_PITCH
+                                                         : DEFAULT_PITCH;
+            HFONT made = CreateFontW(-MulDiv(font.Size, Dpi_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, static_cast<DWORD>(pitch | FF_DONTCARE),
+                                     Widen(font.Name).c_str());
+            if (made == nullptr)
+                throw std::runtime_error("cannot make the font '" + font.Name + "'");
+            if (ScratchDc_ != nullptr)
+                SelectObject(ScratchDc_, GetStockObject(SYSTEM_FONT));
+            if (Font_ != nullptr)
+                DeleteObject(Font_);
+            Font_ = made;
+            MadeFont_ = font;
+        }
+        return Font_;
     }
 };
 
-HDC DcOf(const TBitmap& bitmap)
+void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& bitmap, int fromX,
+                int fromY)
 {
-    return static_cast<const Win32Bitmap&>(bitmap).Dc();
+    static_cast<const Win32Bitmap&>(bitmap).Blit(target, x, y, width, height, fromX, fromY);
 }
 
 }  // namespace ui::win32
 
 std::unique_ptr<TBitmap> ui::backend::CreateBitmap(int width, int height, TColor fill, int dpi)
 {
-    if (width < 0 || height < 0)
-        throw std::invalid_argument("a bitmap cannot have a negative size");
     return std::make_unique<ui::win32::Win32Bitmap>(width, height, fill, dpi);
 }

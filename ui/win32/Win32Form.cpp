@@ -114,8 +114,8 @@ public:
 
     void Blit(const TBitmap& bitmap, const TRect& source, TPoint at) override
     {
-        BitBlt(Dc_, at.X, at.Y, source.Width(), source.Height(), DcOf(bitmap), source.Left,
-               source.Top, SRCCOPY);
+        BlitBitmap(Dc_, at.X, at.Y, source.Width(), source.Height(), bitmap, source.Left,
+                   source.Top);
     }
 
     void Exclude(const TRect& rect) override

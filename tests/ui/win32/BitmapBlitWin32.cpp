@@ -1,0 +1,52 @@
+#include "ui/win32/Win32Backend.h"
+
+#include <algorithm>
+
+#include "tests/ui/BitmapBlit.h"
+
+namespace testplatform {
+
+std::vector<TColor> Shown(const TBitmap& bitmap, const TRect& source)
+{
+    // A target larger than the rectangle, marked, so that a copy that
+    // strays outside its place would show.
+    const int width = source.Width() + 2, height = source.Height() + 2;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dc == nullptr || target == nullptr || bits == nullptr)
+        return {};
+    HGDIOBJ old = SelectObject(dc, target);
+    const DWORD mark = ui::win32::ToDibPixel(RGBToColor(1, 2, 3));
+    auto* pixels32 = static_cast<DWORD*>(bits);
+    std::fill(pixels32, pixels32 + width * height, mark);
+    ui::win32::BlitBitmap(dc, 1, 1, source.Width(), source.Height(), bitmap, source.Left,
+                          source.Top);
+    GdiFlush();
+    std::vector<TColor> pixels;
+    bool strayed = false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= 1 && y >= 1 && x <= source.Width() && y <= source.Height();
+            const DWORD pixel = pixels32[y * width + x];
+            if (inside)
+                pixels.push_back(ui::win32::FromDibPixel(pixel));
+            else if (pixel != mark)
+                strayed = true;
+        }
+    SelectObject(dc, old);
+    DeleteObject(target);
+    DeleteDC(dc);
+    if (strayed)
+        return {};
+    return pixels;
+}
+
+}  // namespace testplatform
