@@ -118,7 +118,7 @@ protected:
     // Draws text onto the scratch just returned, at `at` in scratch
     // coordinates, clipped to width x height. A solid brush fills the text
     // cells with `brush.Color` first; `ink` and the brush colour are resolved.
-    virtual void DrawText(TPoint at, const std::string& text, const TFont& font, TColor ink,
+    virtual void RenderText(TPoint at, const std::string& text, const TFont& font, TColor ink,
                           const TBrush& brush, int width, int height) = 0;
 
 private:

@@ -115,7 +115,7 @@ protected:
         return ScratchRows_;
     }
 
-    void DrawText(TPoint at, const std::string& text, const TFont& font, TColor ink,
+    void RenderText(TPoint at, const std::string& text, const TFont& font, TColor ink,
                   const TBrush& brush, int, int) override
     {
         const MadeFont& made = Made(font);
