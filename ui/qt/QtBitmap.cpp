@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "ui/Backend.h"
 #include "ui/BitmapBase.h"
@@ -90,14 +91,35 @@ protected:
     {
         if (std::llabs(at.X) > kFar || std::llabs(at.Y) > kFar)
             return {};
-        const MadeFont& made = Made(font);
+        MadeFont& made = Made(font);
         const QString label = ToQString(text);
         const QFontMetrics& metrics = made.Metrics;
-        // The character cells (a solid brush fills them) and the glyphs' ink,
-        // which may overhang the cells, with a pixel or two to spare.
-        const QRect cells(at.X, at.Y, metrics.horizontalAdvance(label), metrics.height());
-        const QRect ink = metrics.boundingRect(label).translated(at.X, at.Y + metrics.ascent());
-        const QRect all = cells.united(ink).adjusted(-2, -2, 2, 2);
+        // The character cells (a solid brush fills them) and the glyphs'
+        // ink, which may overhang the cells, with pixels to spare. Unshaped
+        // text sets each character at the sum of the advances before it, so
+        // the ink is found from each character's own box, measured once per
+        // font, rather than by laying out every label again.
+        QRect all(at.X, at.Y, 0, metrics.height());
+        int pen = 0;
+        for (const QChar c : label) {
+            if (c.isSurrogate()) {
+                const QRect cells(at.X, at.Y, metrics.horizontalAdvance(label), metrics.height());
+                all = cells.united(metrics.boundingRect(label).translated(at.X, at.Y + metrics.ascent()));
+                pen = 0;
+                break;
+            }
+            auto found = made.Chars.find(c.unicode());
+            if (found == made.Chars.end())
+                found = made.Chars
+                            .emplace(c.unicode(), CharBox{metrics.horizontalAdvance(c),
+                                                          metrics.boundingRect(c)})
+                            .first;
+            all = all.united(found->second.Ink.translated(at.X + pen, at.Y + metrics.ascent()));
+            pen += found->second.Advance;
+        }
+        all = all.united(QRect(at.X, at.Y, pen, metrics.height()));
+        const int spare = 2 + static_cast<int>(label.size()) / 2;
+        all.adjust(-spare, -spare, spare, spare);
         return {all.left(), all.top(), all.left() + all.width(), all.top() + all.height()};
     }
 
@@ -137,10 +159,15 @@ protected:
     }
 
 private:
+    struct CharBox {
+        int Advance;
+        QRect Ink;  // relative to the pen on the baseline
+    };
     struct MadeFont {
         TFont Font;
         QFont QtFont;
         QFontMetrics Metrics;
+        std::unordered_map<char16_t, CharBox> Chars;
     };
 
     int Dpi_;
@@ -157,7 +184,7 @@ private:
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
 
-    const MadeFont& Made(const TFont& font)
+    MadeFont& Made(const TFont& font)
     {
         if (!Made_ || !(Made_->Font == font)) {
             // Resolving a font is the costly part of a label; a row of labels
@@ -174,7 +201,7 @@ private:
             qtFont.setStyleStrategy(
                 QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
             Painter_.reset();
-            Made_.emplace(MadeFont{font, qtFont, QFontMetrics(qtFont)});
+            Made_.emplace(MadeFont{font, qtFont, QFontMetrics(qtFont), {}});
         }
         return *Made_;
     }
