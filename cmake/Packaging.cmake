@@ -47,11 +47,7 @@ endfunction()
 
 if(WIN32)
   # The read-me in Windows line endings, for whatever editor opens it.
-  file(READ ${packaging}/windows/README.txt readme)
-  string(REPLACE "@RULER_VERSION@" "${RULER_VERSION}" readme "${readme}")
-  string(REPLACE "\r\n" "\n" readme "${readme}")
-  string(REPLACE "\n" "\r\n" readme "${readme}")
-  file(CONFIGURE OUTPUT ${staged}/README.txt CONTENT "${readme}" @ONLY)
+  configure_file(${packaging}/windows/README.txt ${staged}/README.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${staged}/README.txt DESTINATION .)
 
   set(RULER_PACKAGE_WITH "" CACHE PATH
