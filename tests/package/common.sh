@@ -24,9 +24,16 @@ start_window_manager() {
 }
 
 # The id of the visible window titled Form1, once it shows (empty if it
-# does not within SECONDS).
+# does not within SECONDS). Polled rather than `search --sync`: a window
+# that goes away while xdotool walks the tree (Wine makes and drops a few at
+# start) ends that search with an X error.
 find_form1() {
-  timeout "$1" xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1 || true
+  local deadline=$((SECONDS + $1)) window
+  while ((SECONDS < deadline)); do
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
+    [[ -n $window ]] && { echo "$window"; return; }
+    sleep 0.25
+  done
 }
 
 # Compares every image of WINDOW's _NET_WM_ICON with ICONDIR/ruler-SIZE.png
@@ -69,4 +76,20 @@ wm_icon_matches() {
     i=$((i + 2 + n))
   done
   ((images > 0 && bad == 0))
+}
+
+# Whether this machine's kernel runs 32-bit x86 code itself. An i386 program
+# cannot tell: an emulator registered with binfmt_misc (qemu-user) may run it
+# in the kernel's stead. The kernel's 32-bit system call gate can: a 64-bit
+# program that exits through int 0x80 ends with status 0 only where the
+# kernel has its 32-bit support built in and switched on.
+kernel_runs_32bit() {
+  local probe status
+  probe=$(mktemp)
+  printf 'int main() { __asm__ volatile("int $0x80" :: "a"(1), "b"(0)); return 1; }' |
+    c++ -x c++ - -o "$probe" 2>/dev/null || { rm -f "$probe"; return 1; }
+  { "$probe"; } 2>/dev/null
+  status=$?
+  rm -f "$probe"
+  return "$status"
 }
