@@ -974,7 +974,12 @@ Point Session::WaitForNewSize(Point before)
     while (ClientSize() == before && Clock::now() < deadline)
         std::this_thread::sleep_for(20ms);
     Settle();
-    return ClientSize();
+    const Point after = ClientSize();
+    Trace("client area " + std::to_string(after.X) + "x" + std::to_string(after.Y) + " at (" +
+          std::to_string(ClientOrigin().X) + "," + std::to_string(ClientOrigin().Y) + "), window " +
+          std::to_string(WindowSize().X) + "x" + std::to_string(WindowSize().Y) + " at (" +
+          std::to_string(WindowOrigin().X) + "," + std::to_string(WindowOrigin().Y) + ")");
+    return after;
 }
 
 Point Session::SetMaximized(bool on)
