@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLayout{"ComponentOfAnotherClassThanItsField",
                      [](ui::LayoutNode& l) { BarNode(l).ClassName = "TPanel"; },
                      {"Bar"}}),
-    [](const ::testing::TestParamInfo<BrokenLayout>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<BrokenLayout>& paramInfo) { return paramInfo.param.Name; });
 
 // The same layout, unbroken, loads with every field and handler bound: the
 // errors above come from what each case breaks.
