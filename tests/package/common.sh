@@ -78,18 +78,3 @@ wm_icon_matches() {
   ((images > 0 && bad == 0))
 }
 
-# Whether this machine's kernel runs 32-bit x86 code itself. An i386 program
-# cannot tell: an emulator registered with binfmt_misc (qemu-user) may run it
-# in the kernel's stead. The kernel's 32-bit system call gate can: a 64-bit
-# program that exits through int 0x80 ends with status 0 only where the
-# kernel has its 32-bit support built in and switched on.
-kernel_runs_32bit() {
-  local probe status
-  probe=$(mktemp)
-  printf 'int main() { __asm__ volatile("int $0x80" :: "a"(1), "b"(0)); return 1; }' |
-    c++ -x c++ - -o "$probe" 2>/dev/null || { rm -f "$probe"; return 1; }
-  { "$probe"; } 2>/dev/null
-  status=$?
-  rm -f "$probe"
-  return "$status"
-}
