@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
@@ -67,6 +69,14 @@ void ui::backend::Initialize()
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     TheApp = std::make_unique<QApplication>(Argc, Argv);
     QApplication::setQuitOnLastWindowClosed(true);
+    // The program's icon travels inside it, as MAINICON does in a Windows
+    // executable: one picture per size under :/MAINICON. Every window then
+    // carries it for title bars and task switchers.
+    QIcon icon;
+    for (const QFileInfo& picture : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
+        icon.addFile(picture.filePath());
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 void ui::backend::Finalize()
