@@ -1,9 +1,10 @@
+#include "ui/Application.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ui/Backend.h"
-#include "ui/Forms.h"
 
 namespace {
 TScreen TheScreen;
@@ -19,6 +20,8 @@ void TScreen::SetCursor(TCursor value)
         return;
     Cursor_ = value;
     ui::backend::SetScreenCursor(value);
+    for (TForm* form : Forms_)
+        form->ScreenCursorChanged();
 }
 
 int TScreen::PixelsPerInch() const

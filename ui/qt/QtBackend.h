@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QRect>
 
-#include "ui/Forms.h"
+class QScreen;
+
+#include "ui/Backend.h"
 
 namespace ui::qt {
 
@@ -14,6 +16,8 @@ QColor ToQColor(TColor color);
 QRgb ToRgb(TColor color);
 TColor FromRgb(QRgb rgb);
 Qt::CursorShape ToShape(TCursor cursor);
+// A screen's DPI as the layer counts it (96 is 100 %); 96 without a screen.
+int ScreenDpi(const QScreen* screen);
 
 inline QRect ToQRect(const TRect& r)
 {
