@@ -63,7 +63,6 @@ public:
 
 private:
     TForm* MainForm_ = nullptr;
-    std::vector<TForm*> Forms_;
     // A form that cannot be built leaves nothing to run: report and end.
     [[noreturn]] void FailStartup(const std::string& message);
     bool Initialized_ = false;

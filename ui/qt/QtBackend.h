@@ -5,9 +5,10 @@
 #include <QImage>
 #include <QRect>
 
-class QScreen;
-
 #include "ui/Backend.h"
+
+class QScreen;
+class QWidget;
 
 namespace ui::qt {
 
@@ -27,11 +28,7 @@ inline QRect ToQRect(const TRect& r)
 // The pixels behind a bitmap made by this backend (native 32-bit raster).
 const QImage& ImageOf(const TBitmap& bitmap);
 
-}  // namespace ui::qt
-
-class QWidget;
-namespace ui { class FormPeer; }
-namespace ui::qt {
 // The native window behind a form peer made by this backend.
 QWidget* WidgetOf(FormPeer& peer);
+
 }  // namespace ui::qt
