@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {ScrollBar(scTrack, 34000), ScrollBar(scEndScroll), ExpectLeft(-34000),
                  Press(600, 100), ExpectGrabX(34600), MoveTo(500, 100), ExpectLeft(-34100),
                  MoveTo(300, 100), ExpectLeft(-34300), MoveTo(-2000, 100), ExpectLeft(-35009)}}),
-    [](const ::testing::TestParamInfo<Gesture>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<Gesture>& paramInfo) { return paramInfo.param.Name; });
 
 TEST_F(MainWindow, ResizingTheClientAreaWidensTheViewportAndTheStripByTheGain)
 {

@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"AtRow24Drags", 1, 24, {{-100, -100}}, true},
         DragCase{"RightButtonDoesNotDrag", 3, kGrabRow, {{-100, 0}}, false},
         DragCase{"MiddleButtonDoesNotDrag", 2, kGrabRow, {{-100, 0}}, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(RulerWindow, DragToTheFarEndStopsWithTheStripEndAtTheViewportEdge)
 {
@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"LeftArrowAtZeroStays", 0, 0, 2, 0},
                       // The bar keeps its own position; a drag does not move it.
                       ArrowCase{"RightArrowAfterADrag", -500, 1, 0, -10}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(RulerWindow, DraggingTheThumbMovesTheStripToMinusThePosition)
 {

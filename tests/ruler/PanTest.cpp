@@ -170,8 +170,8 @@ const std::vector<Scenario> kScenarios{
 };
 
 INSTANTIATE_TEST_SUITE_P(Pan, PanRules, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                             return std::string(info.param.Name);
+                         [](const ::testing::TestParamInfo<Scenario>& paramInfo) {
+                             return std::string(paramInfo.param.Name);
                          });
 
 // Values far from any real pointer position must still give a bounded

@@ -38,7 +38,7 @@ TEST(Colours, ChannelsOfTheStripColours)
     struct Case {
         const char* Name;
         TColor Colour;
-        int Red, Green, Blue;
+        std::uint8_t Red, Green, Blue;
     };
     const std::vector<Case> cases{
         {"clCream", clCream, 255, 251, 240},

@@ -106,6 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
         HandlerCase{"MouseMove", [](TProbeForm& f) { f.HandleMouseMove(0, 100, 70); }},
         HandlerCase{"MouseUp", [](TProbeForm& f) { f.HandleMouseUp(mbLeft, 0, 100, 70); }},
         HandlerCase{"Scroll", [](TProbeForm& f) { f.Bar->Scroll(scLineDown); }}),
-    [](const ::testing::TestParamInfo<HandlerCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<HandlerCase>& paramInfo) { return paramInfo.param.Name; });
 
 }  // namespace

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                          BoxNode(l).Properties.push_back({"BevelOuter", Ident{"bvSpace"}});
                      },
                      {"Box", "BevelOuter", "bvSpace"}}),
-    [](const ::testing::TestParamInfo<BrokenLayout>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<BrokenLayout>& paramInfo) { return paramInfo.param.Name; });
 
 // The same layout, unbroken, loads with every field and handler bound: the
 // errors above come from what each case breaks.

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"BoxTopLeft", {probe::kBox.Left, probe::kBox.Top}, "Box", {0, 0}},
         HitCase{"FormOutsideBox", {probe::kBox.Left - 1, 100}, "", {}},
         HitCase{"FormBelowBox", {100, probe::kBox.Bottom}, "", {}}),
-    [](const ::testing::TestParamInfo<HitCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<HitCase>& paramInfo) { return paramInfo.param.Name; });
 
 TEST_F(MouseRouting, APressCapturesTheMouseUntilItsButtonGoesUpEvenOutsideTheWindow)
 {
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CursorCase{"SizeWEOverPicture", crSizeWE, {100, 70}, crSizeWE},
                       CursorCase{"SizeWEOverBox", crSizeWE, {12, 22}, crSizeWE},
                       CursorCase{"SizeWEOverTheForm", crSizeWE, {1, 1}, crSizeWE}),
-    [](const ::testing::TestParamInfo<CursorCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<CursorCase>& paramInfo) { return paramInfo.param.Name; });
 
 TEST_F(MouseRouting, SettingTheScreenCursorBackToDefaultRestoresTheControlsOwn)
 {

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"Bottom", scBottom, 500, 0, 1000},
         ScrollCase{"EndScrollKeepsThePosition", scEndScroll, 500, 900, 500},
         ScrollCase{"LineIgnoresTheTrackPos", scLineDown, 500, 900, 510}),
-    [](const ::testing::TestParamInfo<ScrollCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<ScrollCase>& paramInfo) { return paramInfo.param.Name; });
 
 TEST_F(ScrollBarFixture, AHandlerChangingScrollPosIsHonoured)
 {

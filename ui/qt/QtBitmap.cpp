@@ -25,6 +25,10 @@ namespace {
 // system's 2 MiB transparent huge pages takes one fault per 2 MiB instead.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// Wide enough for the product of two 33-bit line extents. Both compilers
+// this backend is built with have it, though the language does not.
+__extension__ typedef __int128 Wide;
+
 void Unmap(void* info)
 {
     const auto* mapping = static_cast<std::pair<void*, std::size_t>*>(info);
@@ -162,13 +166,13 @@ protected:
             if (minor0 < 0 || minor0 >= minorLimit || first > last)
                 return;
             const std::int64_t a = major0 + first * majorStep, b = major0 + last * majorStep;
-            const int from = static_cast<int>(std::min(a, b)), to = static_cast<int>(std::max(a, b));
+            const int low = static_cast<int>(std::min(a, b)), high = static_cast<int>(std::max(a, b));
             const Rows rows(image);
             if (xMajor) {
                 QRgb* row = rows[static_cast<int>(minor0)];
-                std::fill(row + from, row + to + 1, rgb);
+                std::fill(row + low, row + high + 1, rgb);
             } else {
-                for (int y = from; y <= to; ++y)
+                for (int y = low; y <= high; ++y)
                     rows[y][minor0] = rgb;
             }
             return;
@@ -176,10 +180,10 @@ protected:
         const Rows rows(image);
         for (std::int64_t k = first; k <= last; ++k) {
             // Nearest pixel to k * minorTotal / n, halves rounded up.
-            const __int128 num = static_cast<__int128>(2 * k) * minorTotal + n;
-            const __int128 den = static_cast<__int128>(2) * n;
-            const __int128 quotient = num / den - ((num % den != 0 && num < 0) ? 1 : 0);
-            const __int128 minor = minor0 + quotient;
+            const Wide num = static_cast<Wide>(2 * k) * minorTotal + n;
+            const Wide den = static_cast<Wide>(2) * n;
+            const Wide quotient = num / den - ((num % den != 0 && num < 0) ? 1 : 0);
+            const Wide minor = minor0 + quotient;
             if (minor < 0 || minor >= minorLimit)
                 continue;
             const int major = static_cast<int>(major0 + k * majorStep);

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {scLineDown, scEndScroll}, 10},
         GestureCase{"WheelAwayFromTheUser", 100, [](QScrollBar& b) { Wheel(b, 2); },
                     {scLineUp, scLineUp, scEndScroll}, 80}),
-    [](const ::testing::TestParamInfo<GestureCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<GestureCase>& paramInfo) { return paramInfo.param.Name; });
 
 class NativeThumb : public NativeScrollBar {};
 
