@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QRect>
 
-#include "ui/Forms.h"
+#include "ui/Backend.h"
+
+class QScreen;
+class QWidget;
 
 namespace ui::qt {
 
@@ -15,6 +18,8 @@ QColor ToQColor(TColor color);
 QRgb ToRgb(TColor color);
 TColor FromRgb(QRgb rgb);
 Qt::CursorShape ToShape(TCursor cursor);
+// A screen's DPI as the layer counts it (96 is 100 %); 96 without a screen.
+int ScreenDpi(const QScreen* screen);
 
 inline QRect ToQRect(const TRect& r)
 {
@@ -25,11 +30,7 @@ inline QRect ToQRect(const TRect& r)
 // its top-left corner at `at`.
 void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source);
 
-}  // namespace ui::qt
-
-class QWidget;
-namespace ui { class FormPeer; }
-namespace ui::qt {
 // The native window behind a form peer made by this backend.
 QWidget* WidgetOf(FormPeer& peer);
+
 }  // namespace ui::qt
