@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ui/Backend.h"
+#include "ui/BitmapLimit.h"
 #include "ui/Forms.h"
 
 namespace {
@@ -388,6 +389,7 @@ TCanvas* TImage::Canvas()
     if (!Bitmap_) {
         TForm* form = Form();
         const int dpi = form != nullptr ? form->CurrentDpi() : Screen->PixelsPerInch();
+        ui::CheckBitmapSize(Width(), Height());
         Bitmap_ = ui::backend::CreateBitmap(Width(), Height(), clCream, dpi);
         Invalidate();
     }
