@@ -50,8 +50,10 @@ QImage MakeImage(int width, int height)
     if (mapped == MAP_FAILED)
         return {};
     auto* base = static_cast<std::uint8_t*>(mapped);
-    auto* aligned = reinterpret_cast<std::uint8_t*>(
-        (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
+    // Stepped to the boundary from the mapping's own pointer rather than made
+    // from an integer, so the compiler still knows where it points.
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(base) % kHugePage;
+    std::uint8_t* aligned = base + (misalignment == 0 ? 0 : kHugePage - misalignment);
     if (aligned != base)
         munmap(base, static_cast<std::size_t>(aligned - base));
     if (const std::size_t tail = static_cast<std::size_t>(base + length + kHugePage - aligned) - length)
