@@ -1,9 +1,10 @@
+#include "ui/Application.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ui/Backend.h"
-#include "ui/Forms.h"
 
 namespace {
 TScreen TheScreen;
@@ -19,6 +20,8 @@ void TScreen::SetCursor(TCursor value)
         return;
     Cursor_ = value;
     ui::backend::SetScreenCursor(value);
+    for (TForm* form : std::vector<TForm*>(Forms_))
+        form->ScreenCursorChanged();
 }
 
 int TScreen::PixelsPerInch() const
@@ -36,7 +39,6 @@ TApplication::~TApplication()
 void TApplication::Shutdown()
 {
     // Forms hold native windows, which must go before the toolkit itself.
-    Forms_.clear();
     MainForm_ = nullptr;
     DestroyComponents();
     if (Initialized_)
@@ -67,7 +69,6 @@ void TApplication::Initialize()
 void TApplication::AddForm(TForm* form)
 {
     Initialize();
-    Forms_.push_back(form);
     if (MainForm_ == nullptr)
         MainForm_ = form;
 }
@@ -96,7 +97,7 @@ void TApplication::ShowException(const std::string& message)
     // runs release handlers, which may fail too; their errors are shown
     // after this one instead of escaping the application's error handler.
     std::vector<std::string> releaseErrors;
-    for (TForm* form : Forms_) {
+    for (TForm* form : std::vector<TForm*>(Screen->Forms())) {
         try {
             form->CancelMouseCapture();
         } catch (const std::exception& e) {

@@ -2,30 +2,22 @@
 //
 // Exactly one backend library (ui/qt or ui/win32) is linked into a program;
 // it defines the functions declared here and implements the peer interfaces.
-// Portable code never asks which backend it runs on.
+// Portable code never asks which backend it runs on. State goes down to the
+// backend through these calls; the window system's events come up through
+// the Handle... entry points of TForm and TScrollBar::Scroll. A backend reads
+// no portable global.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "ruler/Types.h"
-#include "ui/Forms.h"
-
+#include "ui/Bitmap.h"
+#include "ui/Form.h"
+#include "ui/ScrollBar.h"
+#include "ui/Surface.h"
 
 namespace ui {
-
-// The target of one paint of a form's client area, in client pixels.
-// Operations are clipped to the area being painted and to what was excluded.
-class Surface {
-public:
-    virtual ~Surface() = default;
-    // `color` may be a system colour; the backend resolves it.
-    virtual void Fill(const TRect& rect, TColor color) = 0;
-    // Copies `source` (in bitmap pixels, inside the bitmap) to `at`.
-    virtual void Blit(const TBitmap& bitmap, const TRect& source, TPoint at) = 0;
-    // Later operations leave `rect` untouched.
-    virtual void Exclude(const TRect& rect) = 0;
-};
 
 // The native top-level window of a form.
 class FormPeer {
@@ -36,12 +28,18 @@ public:
     virtual void SetBorderStyle(TFormBorderStyle style) = 0;
     virtual void SetClientSize(int width, int height) = 0;
     virtual void Show() = 0;
+    // Closes the window as the user would; the peer then reports
+    // TForm::HandleClosed.
     virtual void Close() = 0;
     // Schedules a repaint of `rect`; the backend calls TForm::HandlePaint.
     virtual void Invalidate(const TRect& rect) = 0;
     // While on, every mouse move and release goes to this window, wherever
     // the pointer is.
     virtual void SetMouseCapture(bool on) = 0;
+    // The cursor to show over the client area (outside the native
+    // controls), as the form has worked it out; shown at once where the
+    // pointer is there or the window holds the capture.
+    virtual void SetCursor(TCursor cursor) = 0;
     // The DPI of the monitor the window is on (96 is 100 %).
     virtual int Dpi() const = 0;
 };
@@ -68,10 +66,12 @@ std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form)
 // A bitmap filled with `fill`, whose canvas turns font points into pixels at
 // `dpi`. Throws when the bitmap cannot be made.
 std::unique_ptr<TBitmap> CreateBitmap(int width, int height, TColor fill, int dpi);
-// Runs until the main form closes or Terminate is called.
+// Runs until QuitMessageLoop is called.
 void RunMessageLoop();
 void QuitMessageLoop();
 void ShowErrorBox(const std::string& title, const std::string& message);
+// The screen cursor, to show wherever the forms' peers are not told
+// otherwise (over native controls); crDefault leaves each window its own.
 void SetScreenCursor(TCursor cursor);
 int PrimaryScreenDpi();
 // The program's file name without directory or extension.

@@ -1,7 +1,11 @@
+#include "ui/Form.h"
+
+#include <algorithm>
 #include <stdexcept>
 
+#include "ui/Application.h"
 #include "ui/Backend.h"
-#include "ui/Forms.h"
+#include "ui/Properties.h"
 
 namespace {
 
@@ -52,8 +56,7 @@ TControl* Hit(TControl& control, TPoint p)
     const TPoint inner{p.X - control.Left(), p.Y - control.Top()};
     const auto& children = control.Controls();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        // Native controls receive their own mouse input.
-        if (dynamic_cast<TScrollBar*>(*it) != nullptr)
+        if ((*it)->IsNative())
             continue;
         if (TControl* hit = Hit(**it, inner))
             return hit;
@@ -63,10 +66,51 @@ TControl* Hit(TControl& control, TPoint p)
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TControl(owner) {}
+const ui::PropertyTable& TForm::Properties()
+{
+    using ui::Property;
+    using ui::ValueKind;
+    using V = const ui::LayoutValue&;
+    static const ui::PropertyTable table{
+        "TForm",
+        &TControl::Properties(),
+        nullptr,
+        {
+            Property<TForm>("Caption", ValueKind::String, [](TForm& f, V v) { f.SetCaption(v.AsString()); }),
+            Property<TForm>("ClientWidth", ValueKind::Integer,
+                            [](TForm& f, V v) { f.SetClientSize(v.AsInt(), f.ClientHeight()); }),
+            Property<TForm>("ClientHeight", ValueKind::Integer,
+                            [](TForm& f, V v) { f.SetClientSize(f.ClientWidth(), v.AsInt()); }),
+            Property<TForm>("BorderStyle", ValueKind::Identifier,
+                            [](TForm& f, V v) {
+                                f.SetBorderStyle(ui::EnumValue<TFormBorderStyle>(
+                                    v.AsIdent(),
+                                    {{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}},
+                                    "border style"));
+                            }),
+            Property<TForm>("PixelsPerInch", ValueKind::Integer,
+                            [](TForm& f, V v) {
+                                if (v.AsInt() <= 0)
+                                    throw std::invalid_argument("PixelsPerInch must be positive");
+                                f.PixelsPerInch = v.AsInt();
+                            }),
+        },
+        {
+            ui::Event<TForm>("OnCreate", [](TForm& f) { return ui::Slot(f.OnCreate); }),
+        },
+    };
+    return table;
+}
+
+TForm::TForm(TComponent* owner) : TControl(owner)
+{
+    Screen->Forms_.push_back(this);
+}
 
 TForm::~TForm()
 {
+    auto& forms = Screen->Forms_;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
     // The controls' native windows live inside the form's; they go first.
     Capture_ = nullptr;
     DestroyComponents();
@@ -100,70 +144,12 @@ void TForm::BoundsChanged(const TRect& old)
         Peer_->Invalidate(LocalRect());
 }
 
-void TForm::SetProperty(std::string_view name, const ui::LayoutValue& value)
-{
-    if (name == "Caption") {
-        SetCaption(value.AsString());
-    } else if (name == "ClientWidth") {
-        SetClientSize(value.AsInt(), ClientHeight());
-    } else if (name == "ClientHeight") {
-        SetClientSize(ClientWidth(), value.AsInt());
-    } else if (name == "BorderStyle") {
-        const std::string& style = value.AsIdent();
-        if (style == "bsSingle")
-            SetBorderStyle(bsSingle);
-        else if (style == "bsSizeable")
-            SetBorderStyle(bsSizeable);
-        else if (style == "bsNone")
-            SetBorderStyle(bsNone);
-        else
-            throw std::invalid_argument("unknown border style '" + style + "'");
-    } else if (name == "Position") {
-        const std::string& position = value.AsIdent();
-        if (position == "poDefaultPosOnly")
-            Position = poDefaultPosOnly;
-        else if (position == "poDesigned")
-            Position = poDesigned;
-        else
-            throw std::invalid_argument("unknown position '" + position + "'");
-    } else if (name == "PixelsPerInch") {
-        if (value.AsInt() <= 0)
-            throw std::invalid_argument("PixelsPerInch must be positive");
-        PixelsPerInch = value.AsInt();
-    } else if (name == "Font.Name") {
-        Font.Name = value.AsString();
-    } else if (name == "Font.Height") {
-        Font.Height = value.AsInt();
-    } else if (name == "Font.Color") {
-        Font.Color = ui::ColorFromLayout(value);
-    } else if (name == "Font.Charset") {
-        if (value.AsIdent() != "DEFAULT_CHARSET")
-            throw std::invalid_argument("only the default character set is supported");
-    } else if (name == "Font.Style") {
-        if (!value.AsSet().empty())
-            throw std::invalid_argument("only the plain font style is supported");
-    } else {
-        TControl::SetProperty(name, value);
-    }
-}
-
-TComponent::EventSlot TForm::FindEvent(std::string_view name)
-{
-    if (name == "OnCreate") {
-        EventSlot slot;
-        slot.Notify = &OnCreate;
-        return slot;
-    }
-    return TControl::FindEvent(name);
-}
-
 void TForm::ChangeScale(int m, int d)
 {
     // The form's own size is its client area; the children are scaled one
     // by one, so the size change must not also move them by their anchors.
     const TRect scaled = ScaledBounds(m, d);
     ApplyBounds({0, 0, scaled.Width(), scaled.Height()}, false);
-    Font.Height = static_cast<int>((static_cast<long long>(Font.Height) * m - d / 2) / d);
     for (TControl* child : Controls())
         child->ChangeScale(m, d);
 }
@@ -194,6 +180,13 @@ void TForm::Close()
 {
     if (Peer_)
         Peer_->Close();
+}
+
+void TForm::HandleClosed()
+{
+    // The program ends when its main form closes: Run returns.
+    if (Application->MainForm() == this)
+        Application->Terminate();
 }
 
 // ---- Painting and mouse input from the backend
@@ -234,6 +227,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y
         HeldButtons_ |= ButtonBit(button);
         Deliver(*target, [&](TControl& c, int cx, int cy) { c.MouseDown(button, shift, cx, cy); });
     });
+    UpdateCursor();
 }
 
 void TForm::HandleMouseMove(TShiftState shift, int x, int y)
@@ -251,6 +245,7 @@ void TForm::HandleMouseMove(TShiftState shift, int x, int y)
         TControl* target = Capture_ != nullptr ? Capture_ : ControlAt(x, y);
         Deliver(*target, [&](TControl& c, int cx, int cy) { c.MouseMove(shift, cx, cy); });
     });
+    UpdateCursor();
 }
 
 void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y)
@@ -259,6 +254,7 @@ void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y)
         LastMouse_ = {x, y};
         ReleaseButton(button, shift, x, y);
     });
+    UpdateCursor();
 }
 
 void TForm::ReleaseButton(TMouseButton button, TShiftState shift, int x, int y)
@@ -287,6 +283,7 @@ void TForm::CancelMouseCapture()
         if (held & ButtonBit(button))
             Deliver(*target, [&](TControl& c, int cx, int cy) { c.MouseUp(button, 0, cx, cy); });
     }
+    UpdateCursor();
 }
 
 void TForm::HandleCaptureLost()
@@ -320,6 +317,8 @@ void TForm::HandleDpiChanged(int dpi)
     });
 }
 
+// ---- The cursor
+
 TCursor TForm::CursorAt(int x, int y)
 {
     if (Screen->Cursor() != crDefault)
@@ -330,4 +329,18 @@ TCursor TForm::CursorAt(int x, int y)
             return c->Cursor;
     }
     return crDefault;
+}
+
+void TForm::ScreenCursorChanged()
+{
+    UpdateCursor();
+}
+
+void TForm::UpdateCursor()
+{
+    const TCursor due = CursorAt(LastMouse_.X, LastMouse_.Y);
+    if (due == ShownCursor_ || !Peer_)
+        return;
+    ShownCursor_ = due;
+    Peer_->SetCursor(due);
 }

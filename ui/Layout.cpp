@@ -1,7 +1,6 @@
 #include "ui/Layout.h"
 
 #include <algorithm>
-#include <map>
 
 #include "ui/Forms.h"
 
@@ -28,30 +27,27 @@ void Expect(LayoutValue::Kind actual, LayoutValue::Kind wanted)
                                     KindName(actual));
 }
 
-using Factory = TControl* (*)(TComponent* owner);
-
-template <class C>
-TControl* Make(TComponent* owner)
-{
-    return TComponent::Create<C>(owner);
-}
-
 // The classes a layout may name for a component.
-const std::map<std::string, Factory, std::less<>>& Classes()
+const PropertyTable* const kComponentClasses[] = {
+    &TPanel::Properties(),
+    &TImage::Properties(),
+    &TScrollBar::Properties(),
+};
+
+const PropertyTable* FindClass(std::string_view name)
 {
-    static const std::map<std::string, Factory, std::less<>> classes{
-        {"TPanel", &Make<TPanel>},
-        {"TImage", &Make<TImage>},
-        {"TScrollBar", &Make<TScrollBar>},
-    };
-    return classes;
+    for (const PropertyTable* table : kComponentClasses) {
+        if (table->ClassName == name)
+            return table;
+    }
+    return nullptr;
 }
 
 void ApplySettings(TComponent& component, const LayoutNode& node, const FormBinder& binder)
 {
     for (const auto& property : node.Properties) {
         try {
-            component.SetProperty(property.Name, property.Value);
+            SetProperty(component, property.Name, property.Value);
         } catch (const LayoutError&) {
             throw;
         } catch (const std::exception& e) {
@@ -59,7 +55,7 @@ void ApplySettings(TComponent& component, const LayoutNode& node, const FormBind
         }
     }
     for (const auto& event : node.Events) {
-        if (component.FindEvent(event.Event).Empty())
+        if (FindEvent(component, event.Event).Empty())
             throw LayoutError(node.Name + " has no event '" + event.Event + "'");
         if (!binder.BindHandler(event.Handler, component, event.Event))
             throw LayoutError(node.Name + "." + event.Event + ": the form has no handler '" +
@@ -71,10 +67,10 @@ void ApplyChildren(TForm& form, TControl& parent, const LayoutNode& node,
                    const FormBinder& binder, std::vector<std::string>& bound)
 {
     for (const auto& child : node.Children) {
-        const auto made = Classes().find(child.ClassName);
-        if (made == Classes().end())
+        const PropertyTable* cls = FindClass(child.ClassName);
+        if (cls == nullptr || cls->Create == nullptr)
             throw LayoutError(child.Name + ": unknown class '" + child.ClassName + "'");
-        TControl* control = made->second(&form);
+        TControl* control = cls->Create(&form);
         control->Name = child.Name;
         control->SetParent(&parent);
         if (binder.BindField(child.Name, control))

@@ -1,6 +1,7 @@
 // Stored form layouts: data that describes a form's components, their
 // settings and which handler method each event calls, applied when the form
-// is created.
+// is created. The form classes' binding tables are in ui/FormClass.h, the
+// component classes' property tables in ui/Properties.h.
 //
 // A layout names everything by text, so that it stays data; the names are
 // checked when it is loaded. An unknown class, property, event, component
@@ -8,11 +9,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "ruler/Types.h"
@@ -76,9 +75,6 @@ struct LayoutNode {
     std::vector<LayoutNode> Children;
 };
 
-// A colour given as a number ($00BBGGRR) or by name (clBtnFace, clCream...).
-TColor ColorFromLayout(const LayoutValue& value);
-
 // A layout that cannot be applied.
 class LayoutError : public std::runtime_error {
 public:
@@ -102,48 +98,5 @@ public:
 // and fields. Throws LayoutError on any name it cannot resolve and when a
 // field is left without a component of its name.
 void ApplyLayout(TForm& form, const LayoutNode& layout, const FormBinder& binder);
-
-// ---- Typed binding tables, written by a form class next to its layout.
-
-template <class T>
-struct FieldBinding {
-    std::string Name;
-    std::function<bool(T&, TComponent*)> Assign;  // false: wrong class
-
-    template <class C>
-    FieldBinding(std::string name, C* T::*field)
-        : Name(std::move(name)), Assign([field](T& form, TComponent* component) {
-              auto* typed = dynamic_cast<C*>(component);
-              form.*field = typed;
-              return typed != nullptr;
-          })
-    {
-    }
-};
-
-template <class T>
-struct HandlerBinding {
-    std::string Name;
-    // Binds the method to the slot; false when the signatures differ.
-    std::function<bool(T&, TComponent&, std::string_view)> Bind;
-
-    template <class... A>
-    HandlerBinding(std::string name, void (T::*method)(A...));
-};
-
-template <class T>
-struct FormClass {
-    std::string ClassName;
-    const LayoutNode* Layout;
-    std::vector<FieldBinding<T>> Fields;
-    std::vector<HandlerBinding<T>> Handlers;
-};
-
-// Each form class defines this for itself, next to its stored layout.
-template <class T>
-const FormClass<T>& FormClassOf();
-
-template <class T>
-void LoadForm(T& form, const FormClass<T>& cls);
 
 }  // namespace ui

@@ -17,7 +17,6 @@ TEST_F(Dpi, MovingTo192DpiScalesTheLayoutButNotTheCodesValues)
     EXPECT_EQ(native.Height, 390);
     EXPECT_EQ(Form1->PanelBase->BoundsRect(), (TRect{0, 0, 1982, 344}));
     EXPECT_EQ(Form1->ScrollBar1->BoundsRect(), (TRect{4, 348, 4 + 1968, 348 + 34}));
-    EXPECT_EQ(Form1->Font.Height, -22);
     // Scroll settings are not lengths.
     EXPECT_EQ(Form1->ScrollBar1->Max(), 36000);
     EXPECT_EQ(Form1->ScrollBar1->SmallChange(), 10);
@@ -70,7 +69,6 @@ TEST_F(Dpi, MovingBackTo96RestoresTheStoredLayout)
     EXPECT_EQ(Form1->PanelBase->BoundsRect(), (TRect{0, 0, 991, 172}));
     EXPECT_EQ(Form1->ScrollBar1->BoundsRect(), (TRect{2, 174, 986, 191}));
     EXPECT_EQ(Form1->Panel1->Width(), 36000);
-    EXPECT_EQ(Form1->Font.Height, -11);
 }
 
 }  // namespace

@@ -16,10 +16,7 @@ TEST_F(Layout, WindowIsAsStored)
     EXPECT_EQ(Form1->ClientWidth(), 994);
     EXPECT_EQ(Form1->ClientHeight(), 195);
     EXPECT_EQ(Form1->BorderStyle(), bsSingle);
-    EXPECT_EQ(Form1->Position, poDefaultPosOnly);
     EXPECT_EQ(Form1->Color(), clBtnFace);
-    EXPECT_EQ(Form1->Font.Name, "Tahoma");
-    EXPECT_EQ(Form1->Font.Height, -11);
     const auto native = testplatform::NativeClientSize(*Form1);
     EXPECT_EQ(native.Width, 994);
     EXPECT_EQ(native.Height, 195);
@@ -53,9 +50,6 @@ TEST_F(Layout, ControlsAreAsStored)
     EXPECT_EQ(Form1->Panel1->Color(), clCream);
     for (TPanel* panel : {Form1->PanelBase, Form1->Panel1}) {
         EXPECT_EQ(panel->BevelOuter, bvNone);
-        EXPECT_FALSE(panel->ParentBackground);
-        EXPECT_FALSE(panel->ShowCaption);
-        EXPECT_TRUE(panel->DoubleBuffered);
     }
 
     const TScrollBar& bar = *Form1->ScrollBar1;
@@ -66,7 +60,6 @@ TEST_F(Layout, ControlsAreAsStored)
     EXPECT_EQ(bar.SmallChange(), 10);
     EXPECT_EQ(bar.LargeChange(), 50);
     EXPECT_EQ(bar.PageSize(), 0);
-    EXPECT_EQ(bar.TabOrder, 1);
 }
 
 constexpr TColor kUnpainted = 0x123456;

@@ -183,6 +183,10 @@ Target ParseTarget(int& argc, char** argv)
             target.Environment.push_back(value("--env="));
         else if (StartsWith(arg, "--dpi-setup="))
             target.DpiSetup = value("--dpi-setup=");
+        else if (StartsWith(arg, "--dpi-change="))
+            target.DpiChange = value("--dpi-change=");
+        else if (arg == "--own-frame")
+            target.OwnFrame = true;
         else
             argv[kept++] = argv[i];
     }
@@ -469,6 +473,22 @@ XServer::XServer(const ServerOptions& options) : Options_(options)
             Fail("xrdb failed with status " + std::to_string(status));
     }
 
+    if (options.XSettings) {
+        XSettingsConfig_ = ArtifactDirectory() + "/xsettingsd-" + number;
+        WriteXSettings(options.Dpi);
+        XSettings_ = std::make_unique<Process>(
+            std::vector<std::string>{"xsettingsd", "-c", XSettingsConfig_}, ChildEnvironment(), "", -1,
+            XSettingsConfig_ + ".log");
+        // The manager owns the screen's settings selection once it serves.
+        const Atom selection = Intern(Display_, "_XSETTINGS_S0");
+        const auto until = Clock::now() + 30s;
+        while (XGetSelectionOwner(Display_, selection) == 0) {
+            if (Clock::now() >= until || !XSettings_->Running())
+                Fail("xsettingsd did not start on " + Name_);
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
     if (options.WindowManager) {
         WindowManager_ = std::make_unique<Process>(std::vector<std::string>{"openbox"}, ChildEnvironment());
         // A window manager announces itself on the root window.
@@ -487,7 +507,29 @@ XServer::~XServer()
     if (Display_ != nullptr)
         XCloseDisplay(Display_);
     WindowManager_.reset();
+    XSettings_.reset();
+    if (!XSettingsConfig_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(XSettingsConfig_, ignored);
+        std::filesystem::remove(XSettingsConfig_ + ".log", ignored);
+    }
     Xvfb_.reset();
+}
+
+void XServer::WriteXSettings(int dpi) const
+{
+    // Xft/DPI is in 1024ths of a dot per inch.
+    std::ofstream(XSettingsConfig_, std::ios::trunc) << "Xft/DPI " << dpi * 1024 << "\n";
+}
+
+void XServer::AnnounceDpi(int dpi)
+{
+    if (!XSettings_ || !XSettings_->Running())
+        Fail("no XSETTINGS manager runs on " + Name_ + " to announce a DPI");
+    // xsettingsd reads its file again on a hangup, and tells every client
+    // that watches the settings what changed.
+    WriteXSettings(dpi);
+    kill(XSettings_->Pid(), SIGHUP);
 }
 
 std::vector<std::string> XServer::ChildEnvironment(const std::vector<std::string>& extra) const
@@ -658,7 +700,7 @@ std::string CursorImage::Describe() const
 // ---------------------------------------------------------------- session
 
 Session::Session(XServer& server, const Target& target, const std::string& caption)
-    : Server_(server), Display_(server.Display())
+    : Server_(server), Target_(target), Display_(server.Display()), Dpi_(server.Options().Dpi)
 {
     if (target.Command.empty())
         Fail("no program given for target " + target.Name);
@@ -684,6 +726,8 @@ Session::Session(XServer& server, const Target& target, const std::string& capti
     // Answers to pings go to the root window, with either of these masks.
     XSelectInput(Display_, DefaultRootWindow(Display_), StructureNotifyMask | SubstructureNotifyMask);
     Settle();
+    if (target.OwnFrame)
+        LocateClientArea();
 }
 
 Session::~Session()
@@ -697,14 +741,44 @@ void Session::Sync() const
     XSync(Display_, False);
 }
 
-Point Session::ClientSize() const
+namespace {
+
+Image Grab(::Display* display, Window window, int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return Image(std::max(width, 0), std::max(height, 0));
+    XImage* shot = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        Fail("cannot read the window's pixels");
+    Image image(width, height);
+    const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
+                        shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
+                        shot->byte_order == LSBFirst;
+    for (int row = 0; row < height; ++row) {
+        if (direct) {
+            const auto* line = reinterpret_cast<const std::uint32_t*>(shot->data + row * shot->bytes_per_line);
+            for (int column = 0; column < width; ++column)
+                image.At(column, row) = line[column] & 0xFFFFFF;
+        } else {
+            for (int column = 0; column < width; ++column)
+                image.At(column, row) = static_cast<std::uint32_t>(XGetPixel(shot, column, row)) & 0xFFFFFF;
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+}  // namespace
+
+Point Session::WindowSize() const
 {
     XWindowAttributes attributes{};
     XGetWindowAttributes(Display_, Client_, &attributes);
     return {attributes.width, attributes.height};
 }
 
-Point Session::ClientOrigin() const
+Point Session::WindowOrigin() const
 {
     int x = 0, y = 0;
     Window child = 0;
@@ -712,29 +786,54 @@ Point Session::ClientOrigin() const
     return {x, y};
 }
 
+Point Session::ClientSize() const
+{
+    const Point window = WindowSize();
+    return {window.X - InsetSize_.X, window.Y - InsetSize_.Y};
+}
+
+Point Session::ClientOrigin() const
+{
+    const Point window = WindowOrigin();
+    return {window.X + Inset_.X, window.Y + Inset_.Y};
+}
+
+void Session::LocateClientArea()
+{
+    // The strip's frame starts at the client area's top-left corner: a
+    // black line along its top row and down its first column, far longer
+    // than any black line the window's frame has (those run along its
+    // right and bottom edges, or make up the caption buttons' glyphs). The
+    // frame is as wide on the right and at the bottom as on the left, as a
+    // window's frame without a menu bar is.
+    const Point size = WindowSize();
+    const Image window = Grab(Display_, Client_, 0, 0, size.X, size.Y);
+    constexpr std::uint32_t black = 0;
+    constexpr int run = 100;
+    auto blackRun = [&](int x, int y, int dx, int dy) {
+        for (int i = 0; i < run; ++i, x += dx, y += dy)
+            if (x >= window.Width || y >= window.Height || window.At(x, y) != black)
+                return false;
+        return true;
+    };
+    for (int y = 0; y + run <= window.Height; ++y)
+        for (int x = 0; x + run <= window.Width; ++x)
+            if (window.At(x, y) == black && blackRun(x, y, 1, 0) && blackRun(x, y, 0, 1)) {
+                Inset_ = {x, y};
+                InsetSize_ = {2 * x, y + x};
+                Trace("client area at (" + std::to_string(x) + "," + std::to_string(y) +
+                      ") inside the window");
+                return;
+            }
+    const std::string path = window.SavePng(ArtifactPath("window", "png"));
+    Fail("no client area found inside the window's frame; the window: " +
+         (path.empty() ? std::string("(not saved)") : path));
+}
+
 Image Session::Screenshot() const
 {
     const Point size = ClientSize();
-    XImage* shot = XGetImage(Display_, Client_, 0, 0, static_cast<unsigned>(size.X),
-                             static_cast<unsigned>(size.Y), AllPlanes, ZPixmap);
-    if (shot == nullptr)
-        Fail("cannot read the window's pixels");
-    Image image(size.X, size.Y);
-    const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
-                        shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
-                        shot->byte_order == LSBFirst;
-    for (int y = 0; y < size.Y; ++y) {
-        if (direct) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(shot->data + y * shot->bytes_per_line);
-            for (int x = 0; x < size.X; ++x)
-                image.At(x, y) = row[x] & 0xFFFFFF;
-        } else {
-            for (int x = 0; x < size.X; ++x)
-                image.At(x, y) = static_cast<std::uint32_t>(XGetPixel(shot, x, y)) & 0xFFFFFF;
-        }
-    }
-    XDestroyImage(shot);
-    return image;
+    return Grab(Display_, Client_, Inset_.X, Inset_.Y, size.X, size.Y);
 }
 
 Image Session::WaitFor(const std::function<bool(const Image&)>& done, Clock::duration timeout) const
@@ -839,7 +938,7 @@ Point Session::Pointer() const
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned mask = 0;
     XQueryPointer(Display_, Client_, &root, &child, &rootX, &rootY, &x, &y, &mask);
-    return {x, y};
+    return {x - Inset_.X, y - Inset_.Y};
 }
 
 void Session::GlideTo(int x, int y, int steps) const
@@ -868,9 +967,40 @@ CursorImage Session::Cursor() const
     return cursor;
 }
 
-Point Session::SetMaximized(bool on) const
+Point Session::WaitForNewSize(Point before)
+{
+    Sync();
+    const auto deadline = Clock::now() + 10s;
+    while (ClientSize() == before && Clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    Settle();
+    const Point after = ClientSize();
+    Trace("client area " + std::to_string(after.X) + "x" + std::to_string(after.Y) + " at (" +
+          std::to_string(ClientOrigin().X) + "," + std::to_string(ClientOrigin().Y) + "), window " +
+          std::to_string(WindowSize().X) + "x" + std::to_string(WindowSize().Y) + " at (" +
+          std::to_string(WindowOrigin().X) + "," + std::to_string(WindowOrigin().Y) + ")");
+    return after;
+}
+
+Point Session::SetMaximized(bool on)
 {
     const Point before = ClientSize();
+    if (Target_.OwnFrame) {
+        // A double click on the caption toggles the state, as on Windows.
+        // The caption lies between the window's top edge and the client
+        // area, away from the icon at its left and the buttons at its
+        // right.
+        const Point window = WindowOrigin();
+        const Point client = ClientOrigin();
+        const int x = client.X + before.X / 2;
+        const int y = (std::max(window.Y, 0) + client.Y) / 2;
+        MoveToScreen(x, y);
+        for (int click = 0; click < 2; ++click) {
+            Press();
+            Release();
+        }
+        return WaitForNewSize(before);
+    }
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = Client_;
@@ -882,12 +1012,29 @@ Point Session::SetMaximized(bool on) const
     event.xclient.data.l[3] = 1;  // from an application
     XSendEvent(Display_, DefaultRootWindow(Display_), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    Sync();
-    const auto deadline = Clock::now() + 10s;
-    while (ClientSize() == before && Clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    Settle();
-    return ClientSize();
+    return WaitForNewSize(before);
+}
+
+Point Session::ChangeDpi(int dpi)
+{
+    const Point before = ClientSize();
+    if (Target_.DpiChange.empty()) {
+        Server_.AnnounceDpi(dpi);
+    } else {
+        auto env = Server_.ChildEnvironment(Target_.Environment);
+        env.push_back("E2E_DPI=" + std::to_string(dpi));
+        env.push_back("E2E_DPI_FROM=" + std::to_string(Dpi_));
+        const std::string log = ArtifactPath("dpi-change", "log");
+        const int status = RunCommand({"/bin/sh", "-c", Target_.DpiChange}, env, 120s, {}, log);
+        std::ifstream in(log);
+        const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::filesystem::remove(log);
+        if (status != 0)
+            Fail("DPI change '" + Target_.DpiChange + "' failed with status " + std::to_string(status) +
+                 (output.empty() ? "" : ":\n" + output));
+    }
+    Dpi_ = dpi;
+    return WaitForNewSize(before);
 }
 
 std::optional<int> Session::Close(Clock::duration timeout)

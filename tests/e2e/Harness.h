@@ -16,6 +16,16 @@
 //                                     DISPLAY set) before each child starts
 //                                     when a test asks for another DPI, for
 //                                     programs that do not read Xft.dpi
+//   --dpi-change=SHELL-COMMAND        run (the same way) to tell the running
+//                                     program that its monitor's DPI is now
+//                                     E2E_DPI (it was E2E_DPI_FROM); without
+//                                     it the desktop's way
+//                                     is taken: Xft/DPI announced through
+//                                     the XSETTINGS manager (xsettingsd)
+//   --own-frame                       the program draws its window's frame
+//                                     itself (Wine, unmanaged): the X window
+//                                     is the whole window, and the client
+//                                     area is found inside it on the screen
 //
 // The same values may come from the environment as RULER_E2E_TARGET_NAME,
 // RULER_E2E_PROGRAM, RULER_E2E_REFERENCE, RULER_E2E_DPI_SETUP (single values
@@ -40,6 +50,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +68,8 @@ struct Target {
     std::vector<std::string> ReferenceCommand;
     std::vector<std::string> Environment;  // NAME=VALUE
     std::string DpiSetup;
+    std::string DpiChange;
+    bool OwnFrame = false;
 };
 
 // Reads the target from `argv` (removing what it uses) and the environment.
@@ -140,6 +153,8 @@ struct ServerOptions {
     int Height = 1080;
     bool WindowManager = false;
     int Dpi = 96;  // merged as Xft.dpi
+    // An XSETTINGS manager announcing Dpi as Xft/DPI, as desktops run one.
+    bool XSettings = false;
 };
 
 // A private Xvfb (display number picked by the server itself, so parallel
@@ -156,11 +171,16 @@ public:
     const ServerOptions& Options() const { return Options_; }
     // The current environment with DISPLAY pointing here.
     std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra = {}) const;
+    // Has the XSETTINGS manager announce another Xft/DPI (it must run).
+    void AnnounceDpi(int dpi);
 
 private:
     ServerOptions Options_;
     std::unique_ptr<Process> Xvfb_;
     std::unique_ptr<Process> WindowManager_;
+    std::unique_ptr<Process> XSettings_;
+    std::string XSettingsConfig_;
+    void WriteXSettings(int dpi) const;
     std::string Name_;
     _XDisplay* Display_ = nullptr;
 };
@@ -197,6 +217,11 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+inline std::ostream& operator<<(std::ostream& out, const Point& p)
+{
+    return out << p.X << "x" << p.Y;
+}
+
 struct CursorImage {
     int Width = 0;
     int Height = 0;
@@ -226,6 +251,10 @@ public:
     // The client area's size and its top-left corner on the screen.
     Point ClientSize() const;
     Point ClientOrigin() const;
+    // The whole window, frame included, on the screen (for a program that
+    // draws its own frame; otherwise the client area).
+    Point WindowOrigin() const;
+    Point WindowSize() const;
 
     Image Screenshot() const;
     // Waits (bounded) until `done` holds for a fresh screenshot; returns the
@@ -246,21 +275,37 @@ public:
     Point Pointer() const;  // in client coordinates
     CursorImage Cursor() const;
 
-    // _NET_WM_STATE maximized (both directions) on or off; waits until the
-    // client area's size has changed from what it was.
-    Point SetMaximized(bool on) const;
+    // Maximized or restored, as a user does it: through the window manager
+    // (_NET_WM_STATE) or, where the program draws its own frame, by a
+    // double click on its caption. Waits until the client area's size has
+    // changed from what it was; returns the new size.
+    Point SetMaximized(bool on);
+    // Tells the program that its monitor's DPI is now `dpi` (see
+    // --dpi-change) and waits until its client area's size has changed;
+    // returns the new size.
+    Point ChangeDpi(int dpi);
     // Asks the window to close as the window manager's close button does;
     // returns the program's exit status.
     std::optional<int> Close(Clock::duration timeout = 10s);
 
 private:
     XServer& Server_;
+    const Target& Target_;
     _XDisplay* Display_;
     std::string Log_;  // the program's output
     std::unique_ptr<Process> Program_;
-    unsigned long Client_ = 0;  // the X window of the client area
+    int Dpi_;                   // the monitor's, as last told
+    unsigned long Client_ = 0;  // the program's X window
+    // Where the client area lies inside that window: all of it, unless the
+    // program draws its own frame.
+    Point Inset_;
+    Point InsetSize_;
     void Sync() const;
     void Ping() const;
+    Point WaitForNewSize(Point before);
+    // Finds the client area inside a window with a frame of the program's
+    // own drawing, from its pixels.
+    void LocateClientArea();
 };
 
 }  // namespace e2e

@@ -40,7 +40,7 @@ struct Geometry {
 
 class RulerWindow : public ::testing::Test {
 protected:
-    void Start(int dpi = 96, int screenWidth = 1920, int screenHeight = 1080)
+    void Start(int dpi = 96, int screenWidth = 1920, int screenHeight = 1080, bool xsettings = false)
     {
         Layout.Dpi = dpi;
         ServerOptions options;
@@ -48,6 +48,7 @@ protected:
         options.Width = screenWidth;
         options.Height = screenHeight;
         options.WindowManager = true;
+        options.XSettings = xsettings;
         Server = std::make_unique<XServer>(options);
         Ref = &Reference::For(*Server, CurrentTarget());
         App = std::make_unique<Session>(*Server, CurrentTarget());
@@ -562,6 +563,46 @@ TEST_F(RulerWindow, AtDoubleDpiTheLayoutScalesAndTheRulerStaysInDevicePixels)
     ExpectOffset(0, "press at row 23", true);
     Stroke(1000, 24, 900);
     ExpectOffset(-100, "drag from row 24");
+}
+
+// The monitor's DPI changing under the open window (moved to another
+// monitor, or the desktop's setting changed): the layout follows it, the
+// strip and the offset, which are device pixels, do not.
+TEST_F(RulerWindow, DpiChangeWhileOpenRescalesTheLayoutAndLeavesTheStripInDevicePixels)
+{
+    Start(96, 2560, 1440, true);
+    ASSERT_EQ(App->ClientSize(), (Point{994, 195}));
+    Stroke(600, kGrabRow, 300);
+    ExpectOffset(-300, "before the change");
+    int offset = -300;
+
+    struct Step {
+        int Dpi;
+        Point Client;
+    };
+    for (const Step step : {Step{192, {1988, 390}}, Step{96, {994, 195}}}) {
+        const std::string at = "at " + std::to_string(step.Dpi) + " DPI";
+        const Point size = App->ChangeDpi(step.Dpi);
+        Layout.Dpi = step.Dpi;
+        ASSERT_EQ(size, step.Client) << "client area " << at << "; " << Keep(App->Screenshot(), "client");
+        ASSERT_EQ(ViewportWidth(), Layout.ViewportWidth());
+        // The strip painted at start-up, unscaled, where it was.
+        ExpectOffset(offset, "the strip " + at, true);
+        // Its ticks, 10 device pixels apart whatever the DPI.
+        const Image shot = App->Screenshot();
+        for (int x = 0; x < ViewportWidth(); ++x) {
+            const bool tick = (x - offset) % 10 == 0;
+            ASSERT_EQ(shot.At(x, kGrabRow) == Rgb(0, 0, 0), tick)
+                << "x " << x << " " << at << "; " << Keep(shot, "ticks");
+        }
+        // The scroll bar's new place and size: its thumb is found there.
+        const ThumbScan bar = ScanBar(shot, Layout);
+        EXPECT_GT(bar.ArrowWidth, 0) << "no scroll bar where the scaled layout puts it " << at << "; "
+                                     << Keep(shot, "bar");
+        // A drag's bound follows the viewport's new width.
+        offset = DragToFarEnd(offset);
+        EXPECT_EQ(offset, ViewportWidth() - kStripWidth) << at;
+    }
 }
 
 }  // namespace

@@ -152,7 +152,45 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Picture"}},
         BrokenLayout{"ComponentOfAnotherClassThanItsField",
                      [](ui::LayoutNode& l) { BarNode(l).ClassName = "TPanel"; },
-                     {"Bar"}}),
+                     {"Bar"}},
+        // Settings without effect here load only at values where that holds.
+        BrokenLayout{"PanelShowingItsParentsBackground",
+                     [](ui::LayoutNode& l) {
+                         BoxNode(l).Properties.push_back({"ParentBackground", true});
+                     },
+                     {"Box", "ParentBackground"}},
+        BrokenLayout{"VerticalScrollBar",
+                     [](ui::LayoutNode& l) {
+                         BarNode(l).Properties.push_back({"Kind", Ident{"sbVertical"}});
+                     },
+                     {"Bar", "Kind"}},
+        BrokenLayout{"StretchedImage",
+                     [](ui::LayoutNode& l) { PictureNode(l).Properties.push_back({"Stretch", true}); },
+                     {"Picture", "Stretch"}},
+        BrokenLayout{"DesignedFormPosition",
+                     [](ui::LayoutNode& l) { l.Properties.push_back({"Position", Ident{"poDesigned"}}); },
+                     {"Probe", "Position"}},
+        BrokenLayout{"BoldFormFont",
+                     [](ui::LayoutNode& l) {
+                         l.Properties.push_back({"Font.Style", IdentSet{{"fsBold"}}});
+                     },
+                     {"Font.Style"}},
+        BrokenLayout{"FontColourThatNamesNothing",
+                     [](ui::LayoutNode& l) {
+                         l.Properties.push_back({"Font.Color", Ident{"clMauve"}});
+                     },
+                     {"Font.Color", "clMauve"}},
+        BrokenLayout{"SettingWithoutEffectOfTheWrongKind",
+                     [](ui::LayoutNode& l) { BoxNode(l).Properties.push_back({"DoubleBuffered", 1}); },
+                     {"Box", "DoubleBuffered"}},
+        BrokenLayout{"SettingWithoutEffectOnAClassWithoutIt",
+                     [](ui::LayoutNode& l) { PictureNode(l).Properties.push_back({"Ctl3D", false}); },
+                     {"Picture", "Ctl3D"}},
+        BrokenLayout{"UnknownBevel",
+                     [](ui::LayoutNode& l) {
+                         BoxNode(l).Properties.push_back({"BevelOuter", Ident{"bvSpace"}});
+                     },
+                     {"Box", "BevelOuter", "bvSpace"}}),
     [](const ::testing::TestParamInfo<BrokenLayout>& paramInfo) { return paramInfo.param.Name; });
 
 // The same layout, unbroken, loads with every field and handler bound: the
@@ -178,6 +216,40 @@ TEST(LayoutLoad, IntactLayoutBindsEveryFieldAndHandler)
     EXPECT_EQ(form->Pressed, 1);
     form->Bar->Scroll(scLineDown);
     EXPECT_EQ(form->Scrolled, 1);
+}
+
+// Settings that change nothing here load at every value where that holds,
+// and leave the components as the rest of the layout makes them.
+TEST(LayoutLoad, SettingsWithoutEffectLoadWhereTheyChangeNothing)
+{
+    ui::LayoutNode layout = ProbeLayout();
+    for (const bool on : {false, true}) {
+        for (const char* name : {"DoubleBuffered", "Ctl3D", "ShowCaption"})
+            BoxNode(layout).Properties.push_back({name, on});
+        BarNode(layout).Properties.push_back({"DoubleBuffered", on});
+    }
+    BoxNode(layout).Properties.push_back({"ParentBackground", false});
+    BoxNode(layout).Properties.push_back({"TabOrder", 0});
+    BarNode(layout).Properties.push_back({"TabOrder", 1});
+    BarNode(layout).Properties.push_back({"Kind", Ident{"sbHorizontal"}});
+    for (const char* name : {"Stretch", "Center", "Proportional"})
+        PictureNode(layout).Properties.push_back({name, false});
+    layout.Properties.insert(layout.Properties.end(),
+                             {{"Position", Ident{"poDefaultPosOnly"}},
+                              {"Font.Name", "Tahoma"},
+                              {"Font.Height", -11},
+                              {"Font.Color", Ident{"clWindowText"}},
+                              {"Font.Charset", Ident{"DEFAULT_CHARSET"}},
+                              {"Font.Style", IdentSet{}}});
+    const auto cls = ProbeClass(&layout);
+    TComponent owner(nullptr);
+    auto* form = TComponent::Create<TBindingForm>(&owner);
+    form->CreateFromLayout([&] { ui::LoadForm(*form, cls); });
+
+    EXPECT_EQ(form->Created, 1);
+    EXPECT_EQ(form->Box->Color(), 14273736);
+    EXPECT_EQ(form->Box->BoundsRect(), (TRect{0, 0, 300, 150}));
+    EXPECT_EQ(form->Bar->Max(), 100);
 }
 
 }  // namespace

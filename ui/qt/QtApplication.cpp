@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
@@ -57,6 +59,11 @@ Qt::CursorShape ToShape(TCursor cursor)
     }
 }
 
+int ScreenDpi(const QScreen* screen)
+{
+    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+}
+
 }  // namespace ui::qt
 
 void ui::backend::Initialize()
@@ -74,7 +81,16 @@ void ui::backend::Initialize()
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     TheApp = std::make_unique<QApplication>(Argc, Argv);
-    QApplication::setQuitOnLastWindowClosed(true);
+    // The layer decides when the program ends (TForm::HandleClosed).
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The program's icon travels inside it, as MAINICON does in a Windows
+    // executable: one picture per size under :/MAINICON. Every window then
+    // carries it for title bars and task switchers.
+    QIcon icon;
+    for (const QFileInfo& picture : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
+        icon.addFile(picture.filePath());
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 void ui::backend::Finalize()
@@ -107,8 +123,7 @@ void ui::backend::SetScreenCursor(TCursor cursor)
 
 int ui::backend::PrimaryScreenDpi()
 {
-    const QScreen* screen = TheApp ? QGuiApplication::primaryScreen() : nullptr;
-    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+    return ui::qt::ScreenDpi(TheApp ? QGuiApplication::primaryScreen() : nullptr);
 }
 
 std::string ui::backend::ProgramName()

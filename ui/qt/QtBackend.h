@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QRect>
 
-#include "ui/Forms.h"
+#include "ui/Backend.h"
+
+class QScreen;
+class QWidget;
 
 namespace ui::qt {
 
@@ -14,6 +17,8 @@ QColor ToQColor(TColor color);
 QRgb ToRgb(TColor color);
 TColor FromRgb(QRgb rgb);
 Qt::CursorShape ToShape(TCursor cursor);
+// A screen's DPI as the layer counts it (96 is 100 %); 96 without a screen.
+int ScreenDpi(const QScreen* screen);
 
 inline QRect ToQRect(const TRect& r)
 {
@@ -23,11 +28,7 @@ inline QRect ToQRect(const TRect& r)
 // The pixels behind a bitmap made by this backend (native 32-bit raster).
 const QImage& ImageOf(const TBitmap& bitmap);
 
-}  // namespace ui::qt
-
-class QWidget;
-namespace ui { class FormPeer; }
-namespace ui::qt {
 // The native window behind a form peer made by this backend.
 QWidget* WidgetOf(FormPeer& peer);
+
 }  // namespace ui::qt

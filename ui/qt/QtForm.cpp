@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <cmath>
 
 #include "ui/Backend.h"
 #include "ui/qt/QtBackend.h"
@@ -75,11 +74,6 @@ private:
     QRegion Clip_;
 };
 
-int LogicalDpi(const QScreen* screen)
-{
-    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
-}
-
 // The form's native window. Its whole client area is painted by the layer;
 // only the scroll bar is a child widget of its own.
 class FormWindow final : public QWidget, public FormPeer {
@@ -94,7 +88,7 @@ public:
         WatchScreen(windowHandle()->screen());
         connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
             WatchScreen(screen);
-            Form_.HandleDpiChanged(LogicalDpi(screen));
+            Form_.HandleDpiChanged(ScreenDpi(screen));
         });
     }
 
@@ -136,7 +130,11 @@ public:
     // grab would only add a way to leave the pointer stuck.
     void SetMouseCapture(bool) override {}
 
-    int Dpi() const override { return LogicalDpi(windowHandle()->screen()); }
+    // Qt shows a widget's cursor whenever the pointer is over it, grabbed or
+    // not; nothing else to do.
+    void SetCursor(TCursor cursor) override { setCursor(ToShape(cursor)); }
+
+    int Dpi() const override { return ScreenDpi(windowHandle()->screen()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -153,14 +151,12 @@ protected:
             return;
         const QPoint at = event->position().toPoint();
         Form_.HandleMouseDown(button, ToShift(*event), at.x(), at.y());
-        UpdateCursor(at.x(), at.y());
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const QPoint at = event->position().toPoint();
         Form_.HandleMouseMove(ToShift(*event), at.x(), at.y());
-        UpdateCursor(at.x(), at.y());
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -170,7 +166,6 @@ protected:
             return;
         const QPoint at = event->position().toPoint();
         Form_.HandleMouseUp(button, ToShift(*event), at.x(), at.y());
-        UpdateCursor(at.x(), at.y());
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
@@ -181,11 +176,16 @@ protected:
 
     bool event(QEvent* event) override
     {
-        // Losing activation means another window took the user's attention
-        // (and may have taken the pointer with it): no drag may go on.
+        // Losing activation ends a drag, as losing the capture does.
         if (event->type() == QEvent::WindowDeactivate)
             Form_.HandleCaptureLost();
         return QWidget::event(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        QWidget::closeEvent(event);
+        Form_.HandleClosed();
     }
 
     void resizeEvent(QResizeEvent*) override
@@ -205,7 +205,6 @@ private:
     TForm& Form_;
     TFormBorderStyle Style_ = bsSizeable;
     QSize Designed_;
-    Qt::CursorShape Shape_ = Qt::ArrowCursor;
     QMetaObject::Connection DpiWatch_;
 
     void ApplyFrame()
@@ -220,16 +219,7 @@ private:
         if (screen == nullptr)
             return;
         DpiWatch_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-                            [this, screen] { Form_.HandleDpiChanged(LogicalDpi(screen)); });
-    }
-
-    void UpdateCursor(int x, int y)
-    {
-        const Qt::CursorShape shape = ToShape(Form_.CursorAt(x, y));
-        if (shape != Shape_) {
-            Shape_ = shape;
-            setCursor(shape);
-        }
+                            [this, screen] { Form_.HandleDpiChanged(ScreenDpi(screen)); });
     }
 };
 

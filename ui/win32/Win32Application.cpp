@@ -23,6 +23,8 @@ Fn User32Function(const char* name)
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
 }
 
+TCursor TheScreenCursor = crDefault;
+
 int ScreenDpi()
 {
     HDC screen = GetDC(nullptr);
@@ -80,6 +82,11 @@ DWORD ToDibPixel(TColor color)
     const COLORREF c = ToColorRef(color);
     return (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8) |
            GetBValue(c);
+}
+
+TCursor ScreenCursor()
+{
+    return TheScreenCursor;
 }
 
 HCURSOR CursorHandle(TCursor cursor)
@@ -151,11 +158,9 @@ void ui::backend::ShowErrorBox(const std::string& title, const std::string& mess
 
 void ui::backend::SetScreenCursor(TCursor cursor)
 {
-    // While a window holds the capture the system sends it no WM_SETCURSOR,
-    // so the new shape must be put up now, not on the next message.
-    if (cursor != crDefault)
-        SetCursor(ui::win32::CursorHandle(cursor));
-    ui::win32::RefreshAllCursors();
+    // Read by each form window's WM_SETCURSOR; the client areas are told by
+    // their forms.
+    ui::win32::TheScreenCursor = cursor;
 }
 
 int ui::backend::PrimaryScreenDpi()

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "ui/Backend.h"
-#include "ui/Forms.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -54,7 +53,8 @@ HWND WindowOf(const FormPeer& peer);
 // its form. Returns false when `control` is not one of ours.
 bool DispatchScroll(HWND control, int request);
 
-// Every form window, for changes that concern them all (the screen cursor).
-void RefreshAllCursors();
+// The screen cursor, shown over what is not a form's client area (the
+// frame, the scroll bars) while it is not crDefault.
+TCursor ScreenCursor();
 
 }  // namespace ui::win32

@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 #include "ui/win32/Win32Backend.h"
 
@@ -140,9 +138,6 @@ DWORD StyleFor(TFormBorderStyle style)
     return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 }
 
-class FormWindow;
-std::vector<FormWindow*> Windows;
-
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
 
 void RegisterFormClass()
@@ -176,12 +171,10 @@ public:
                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Instance(), this);
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the form's window");
-        Windows.push_back(this);
     }
 
     ~FormWindow() override
     {
-        Windows.erase(std::remove(Windows.begin(), Windows.end(), this), Windows.end());
         if (Window_ != nullptr) {
             SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
             DestroyWindow(Window_);
@@ -252,26 +245,16 @@ public:
             ReleaseCapture();
     }
 
-    int Dpi() const override { return WindowDpi(Window_); }
-
-    // Shows the cursor due at the pointer now, as WM_SETCURSOR would.
-    void RefreshCursor()
+    void SetCursor(TCursor cursor) override
     {
-        if (Window_ == nullptr)
-            return;
-        POINT at;
-        if (!GetCursorPos(&at))
-            return;
-        // Only where the pointer is over our client area, or we hold it.
-        const bool captured = GetCapture() == Window_;
-        if (!captured && WindowFromPoint(at) != Window_)
-            return;
-        ScreenToClient(Window_, &at);
-        RECT client;
-        GetClientRect(Window_, &client);
-        if (captured || PtInRect(&client, at))
-            SetCursor(CursorHandle(Form_.CursorAt(at.x, at.y)));
+        Cursor_ = cursor;
+        // WM_SETCURSOR shows it from the next pointer move on, but none comes
+        // while the window holds the capture: put it up now where it is due.
+        if (Window_ != nullptr && (GetCapture() == Window_ || PointerOverClient()))
+            ::SetCursor(CursorHandle(cursor));
     }
+
+    int Dpi() const override { return WindowDpi(Window_); }
 
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l)
     {
@@ -316,6 +299,7 @@ private:
     DWORD Style_ = StyleFor(bsSizeable);
     SIZE Designed_{0, 0};
     bool InDpiChange_ = false;
+    TCursor Cursor_ = crDefault;
 
     friend LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
 
@@ -346,45 +330,42 @@ private:
     void OnButtonDown(const MessageArgs& a)
     {
         Form_.HandleMouseDown(a.Button, a.Shift, a.X, a.Y);
-        UpdateCursor(a.X, a.Y);
     }
 
     void OnButtonUp(const MessageArgs& a)
     {
         Form_.HandleMouseUp(a.Button, a.Shift, a.X, a.Y);
-        UpdateCursor(a.X, a.Y);
     }
 
     void OnMouseMove(const MessageArgs& a)
     {
         Form_.HandleMouseMove(a.Shift, a.X, a.Y);
-        UpdateCursor(a.X, a.Y);
     }
 
-    // Over the client area the layer decides; elsewhere (the frame, the
-    // scroll bar) the system does, unless the screen cursor overrides all.
+    // Over the client area, the cursor the form told; elsewhere (the frame,
+    // the scroll bar) the system's, unless the screen cursor is set.
     bool OnSetCursor(const MessageArgs& a)
     {
-        if (Screen->Cursor() != crDefault) {
-            SetCursor(CursorHandle(Screen->Cursor()));
+        if (a.Control == Window_ && a.HitTest == HTCLIENT) {
+            ::SetCursor(CursorHandle(Cursor_));
             return true;
         }
-        if (a.Control != Window_ || a.HitTest != HTCLIENT)
-            return false;
-        POINT at;
-        GetCursorPos(&at);
-        ScreenToClient(Window_, &at);
-        SetCursor(CursorHandle(Form_.CursorAt(at.x, at.y)));
-        return true;
+        if (ScreenCursor() != crDefault) {
+            ::SetCursor(CursorHandle(ScreenCursor()));
+            return true;
+        }
+        return false;
     }
 
-    void UpdateCursor(int x, int y)
+    bool PointerOverClient() const
     {
-        // No WM_SETCURSOR arrives while the window holds the capture.
+        POINT at;
+        if (!GetCursorPos(&at) || WindowFromPoint(at) != Window_)
+            return false;
+        ScreenToClient(Window_, &at);
         RECT client;
         GetClientRect(Window_, &client);
-        if (GetCapture() == Window_ || PtInRect(&client, POINT{x, y}))
-            SetCursor(CursorHandle(Form_.CursorAt(x, y)));
+        return PtInRect(&client, at) != FALSE;
     }
 
     void OnSize(const MessageArgs& a)
@@ -420,9 +401,7 @@ private:
             if (!IsIconic(Window_))
                 FocusFirstControl();
         } else {
-            // Another window took the user's attention (and maybe the
-            // pointer): no drag may go on.
-            Form_.HandleCaptureLost();
+            Form_.HandleCaptureLost();  // losing activation ends a drag
         }
     }
 
@@ -433,11 +412,7 @@ private:
             SetFocus(control);
     }
 
-    void OnDestroy()
-    {
-        if (Application->MainForm() == &Form_)
-            PostQuitMessage(0);
-    }
+    void OnDestroy() { Form_.HandleClosed(); }
 };
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -459,12 +434,6 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
 HWND WindowOf(const FormPeer& peer)
 {
     return static_cast<const FormWindow&>(peer).Window();
-}
-
-void RefreshAllCursors()
-{
-    for (FormWindow* window : Windows)
-        window->RefreshCursor();
 }
 
 }  // namespace ui::win32

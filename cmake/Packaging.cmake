@@ -1,0 +1,99 @@
+# What a user installs, and the packages that carry it (cpack):
+#  - on Linux, the program on the PATH with its desktop entry, its icon in
+#    the hicolor theme, its AppStream metadata and its manual page, packed
+#    into a Debian package;
+#  - on Windows, the executable and a short read-me, packed into a zip that
+#    also takes the 64-bit build's executable when RULER_PACKAGE_WITH names
+#    that build's directory.
+# The program's own install rule is in app/CMakeLists.txt.
+if(RULER_ONLY)
+  return()
+endif()
+
+set(RULER_PACKAGE ruler-strip)
+set(RULER_APP_ID org.rulerstrip.RulerStrip)
+set(RULER_DISPLAY_NAME "Ruler strip")
+set(RULER_SUMMARY "Pan along a long ruler strip")
+set(RULER_MAINTAINER "Ruler strip developers <maintainers@rulerstrip.org>")
+# The version users see: three numbers, the version resource's first three.
+set(RULER_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(resources ${PROJECT_SOURCE_DIR}/app/resources)
+set(staged ${PROJECT_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${staged})
+
+set(CPACK_PACKAGE_NAME ${RULER_PACKAGE})
+set(CPACK_PACKAGE_VENDOR "Ruler strip developers")
+set(CPACK_PACKAGE_VERSION ${RULER_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${RULER_SUMMARY})
+set(CPACK_PACKAGE_CONTACT ${RULER_MAINTAINER})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES ON)
+# Directories made by the install are 0755 whatever the umask of the
+# person building.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
+# Gzip as Debian wants it: best compression and no name or time stamp in
+# the header, so that the same text always gives the same file.
+function(ruler_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9 -n -c ${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+
+if(WIN32)
+  # The read-me in Windows line endings, for whatever editor opens it.
+  configure_file(${packaging}/windows/README.txt ${staged}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${staged}/README.txt DESTINATION .)
+
+  set(RULER_PACKAGE_WITH "" CACHE PATH
+    "Another Windows build directory whose install also goes into this build's zip")
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${RULER_PACKAGE}-${RULER_VERSION}-windows)
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/")
+  if(RULER_PACKAGE_WITH)
+    list(APPEND CPACK_INSTALL_CMAKE_PROJECTS "${RULER_PACKAGE_WITH};${PROJECT_NAME};ALL;/")
+  endif()
+else()
+  include(GNUInstallDirs)
+
+  configure_file(${resources}/ruler.desktop.in ${staged}/${RULER_APP_ID}.desktop @ONLY)
+  configure_file(${resources}/ruler.metainfo.xml.in ${staged}/${RULER_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${staged}/${RULER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${staged}/${RULER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size ${RULER_ICON_SIZES})
+    install(FILES ${RULER_ICON_DIR}/ruler-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME ${RULER_APP_ID}.png)
+  endforeach()
+
+  ruler_gzip(${resources}/ruler.1 ${staged}/ruler.1.gz)
+  ruler_gzip(${packaging}/debian/changelog ${staged}/changelog.gz)
+  add_custom_target(packaging_files ALL DEPENDS ${staged}/ruler.1.gz ${staged}/changelog.gz)
+  install(FILES ${staged}/ruler.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${staged}/changelog.gz ${packaging}/debian/copyright
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${RULER_PACKAGE})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # Below the summary line, which cpack puts first.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A window showing a ruler strip 36000 pixels long, about a thousand
+pixels of it at a time, with a tick every 10 pixels and a number every
+50. Drag the strip sideways with the left mouse button, or use the
+scroll bar under it, to move along it.")
+  # The libraries the program links come from dpkg-shlibdeps. Qt loads its
+  # X11 platform plugin at run time, which no tool can see in the binary,
+  # and without it the program cannot open a window.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+
+include(CPack)

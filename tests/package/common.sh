@@ -1,0 +1,80 @@
+# What the package checks share: pass/fail bookkeeping, the window manager,
+# finding the program's window and comparing the icon the window carries
+# with the pictures it was drawn from. Sourced, not run.
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() {
+  echo "ok:   $*"
+}
+# Ends the check with its verdict.
+finish() {
+  ((failures == 0)) || { echo "$failures check(s) failed: $1"; exit 1; }
+  echo "all checks passed: $1"
+}
+
+# openbox on the current display, so that the window is managed as on a
+# desktop (title bar, close key). Its pid goes to the named variable.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  printf -v "$1" %s "$!"
+}
+
+# The id of the visible window titled Form1, once it shows (empty if it
+# does not within SECONDS). Polled rather than `search --sync`: a window
+# that goes away while xdotool walks the tree (Wine makes and drops a few at
+# start) ends that search with an X error.
+find_form1() {
+  local deadline=$((SECONDS + $1)) window
+  while ((SECONDS < deadline)); do
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
+    [[ -n $window ]] && { echo "$window"; return; }
+    sleep 0.25
+  done
+}
+
+# Compares every image of WINDOW's _NET_WM_ICON with ICONDIR/ruler-SIZE.png
+# of its size, pixel for pixel (fully transparent pixels compare equal
+# whatever their colour). Prints one line per image; succeeds when at least
+# one image is there and every one is a picture of ICONDIR, unscaled.
+wm_icon_matches() {
+  local window=$1 icondir=$2
+  local values
+  values=$(xprop -len 16777216 -notype -id "$window" 32c _NET_WM_ICON 2>/dev/null |
+    sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' | tr ',' '\n' | grep -v '^$')
+  [[ -n $values ]] || { echo "  no _NET_WM_ICON on window $window"; return 1; }
+  local -a v
+  mapfile -t v <<<"$values"
+  local i=0 images=0 bad=0
+  while ((i + 2 <= ${#v[@]})); do
+    local w=${v[i]} h=${v[i + 1]}
+    local n=$((w * h))
+    ((i + 2 + n <= ${#v[@]})) || { echo "  _NET_WM_ICON is cut short"; return 1; }
+    images=$((images + 1))
+    local png=$icondir/ruler-$w.png
+    if ((w != h)) || [[ ! -f $png ]]; then
+      echo "  ${w}x$h: no source picture of that size (scaled or foreign)"
+      bad=$((bad + 1))
+    else
+      local expected actual
+      expected=$(convert "$png" -depth 8 RGBA:- | od -An -v -tu1 |
+        awk '{for (k = 1; k <= NF; k++) b[m++] = $k}
+             END {for (p = 0; p < m; p += 4) {a = b[p + 3];
+                  print (a == 0 ? 0 : a * 16777216 + b[p] * 65536 + b[p + 1] * 256 + b[p + 2])}}')
+      actual=$(printf '%s\n' "${v[@]:i+2:n}" |
+        awk '{x = $1 + 0; print (x < 16777216 ? 0 : x)}')
+      if [[ $expected == "$actual" ]]; then
+        echo "  ${w}x$h: the same pixels as $(basename "$png")"
+      else
+        echo "  ${w}x$h: differs from $(basename "$png")"
+        bad=$((bad + 1))
+      fi
+    fi
+    i=$((i + 2 + n))
+  done
+  ((images > 0 && bad == 0))
+}
+

@@ -1,0 +1,86 @@
+// The application object, which makes the forms and runs the message loop,
+// and the screen, which holds what concerns every form at once.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Component.h"
+#include "ui/Form.h"
+#include "ui/FormClass.h"
+
+class TScreen {
+public:
+    TCursor Cursor() const { return Cursor_; }
+    // Anything but crDefault overrides the cursor of every control, and
+    // shows over the native controls too.
+    void SetCursor(TCursor value);
+    // The DPI of the primary monitor.
+    int PixelsPerInch() const;
+    // Every form that exists, oldest first.
+    const std::vector<TForm*>& Forms() const { return Forms_; }
+
+private:
+    friend class TForm;  // forms enter and leave the list themselves
+    TCursor Cursor_ = crDefault;
+    std::vector<TForm*> Forms_;
+};
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+    // Our windows always own their taskbar button, which is what true asks
+    // for; the older arrangement with a hidden owner window is not offered.
+    bool MainFormOnTaskBar = false;
+    std::string Title;
+    TForm* MainForm() const { return MainForm_; }
+
+    // Makes a form of class T (whose stored layout is found through
+    // ui::FormClassOf<T>), stores it in `reference` before it is loaded, so
+    // that its OnCreate handler can already see it, and makes the first form
+    // the main form.
+    template <class T>
+    void CreateForm(T*& reference);
+
+    // Shows the main form and runs the message loop until it is closed,
+    // then frees every form: nothing made by CreateForm outlives Run.
+    void Run();
+    void Terminate();
+    // Frees every form, then the backend. Runs by itself at program exit.
+    void Shutdown();
+
+    // The application-wide error handler: shows the message in the
+    // standard error box. The program carries on.
+    void ShowException(const std::string& message);
+    // Runs `action`, sending any exception it throws to ShowException.
+    // Returns whether it completed.
+    bool Guard(const std::function<void()>& action);
+
+private:
+    TForm* MainForm_ = nullptr;
+    // A form that cannot be built leaves nothing to run: report and end.
+    [[noreturn]] void FailStartup(const std::string& message);
+    bool Initialized_ = false;
+    void AddForm(TForm* form);
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+template <class T>
+void TApplication::CreateForm(T*& reference)
+{
+    T* form = TComponent::Create<T>(this);
+    reference = form;
+    AddForm(form);
+    try {
+        form->CreateFromLayout([form] { ui::LoadForm(*form, ui::FormClassOf<T>()); });
+    } catch (const std::exception& e) {
+        FailStartup(e.what());
+    }
+}

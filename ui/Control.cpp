@@ -1,0 +1,266 @@
+#include "ui/Control.h"
+
+#include <algorithm>
+
+#include "ui/Backend.h"
+#include "ui/Form.h"
+#include "ui/Properties.h"
+
+namespace {
+
+constexpr unsigned kSetLeft = 1u << 0;
+constexpr unsigned kSetTop = 1u << 1;
+constexpr unsigned kSetWidth = 1u << 2;
+constexpr unsigned kSetHeight = 1u << 3;
+
+// value * m / d, rounded half away from zero, so that scaling back and forth
+// at 200 % returns every value unchanged. The layer's one rounding for
+// scaling between DPIs.
+int Scale(int value, int m, int d)
+{
+    const long long scaled = static_cast<long long>(value) * m;
+    return static_cast<int>(scaled >= 0 ? (scaled + d / 2) / d : -((-scaled + d / 2) / d));
+}
+
+TAnchors AnchorsValue(const ui::LayoutValue& value)
+{
+    TAnchors anchors = 0;
+    for (const auto& name : value.AsSet()) {
+        anchors |= ui::EnumValue<TAnchors>(
+            name, {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}},
+            "anchor");
+    }
+    return anchors;
+}
+
+}  // namespace
+
+const ui::PropertyTable& TControl::Properties()
+{
+    using ui::Property;
+    using ui::ValueKind;
+    using V = const ui::LayoutValue&;
+    static const ui::PropertyTable table{
+        "TControl",
+        &TComponent::Properties(),
+        nullptr,
+        {
+            Property<TControl>("Left", ValueKind::Integer, [](TControl& c, V v) { c.SetLeft(v.AsInt()); }),
+            Property<TControl>("Top", ValueKind::Integer, [](TControl& c, V v) { c.SetTop(v.AsInt()); }),
+            Property<TControl>("Width", ValueKind::Integer, [](TControl& c, V v) { c.SetWidth(v.AsInt()); }),
+            Property<TControl>("Height", ValueKind::Integer,
+                               [](TControl& c, V v) { c.SetHeight(v.AsInt()); }),
+            Property<TControl>("Anchors", ValueKind::Set,
+                               [](TControl& c, V v) { c.SetAnchors(AnchorsValue(v)); }),
+            Property<TControl>("Color", ValueKind::Colour,
+                               [](TControl& c, V v) { c.SetColor(ui::ColorValue(v)); }),
+            Property<TControl>("Visible", ValueKind::Boolean, [](TControl& c, V v) { c.Visible = v.AsBool(); }),
+        },
+        {
+            ui::Event<TControl>("OnMouseDown", [](TControl& c) { return ui::Slot(c.OnMouseDown); }),
+            ui::Event<TControl>("OnMouseMove", [](TControl& c) { return ui::Slot(c.OnMouseMove); }),
+            ui::Event<TControl>("OnMouseUp", [](TControl& c) { return ui::Slot(c.OnMouseUp); }),
+        },
+    };
+    return table;
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl()
+{
+    for (TControl* child : Children_)
+        child->Parent_ = nullptr;
+    Unlink();
+}
+
+void TControl::Unlink()
+{
+    if (Parent_ == nullptr)
+        return;
+    Invalidate();
+    auto& siblings = Parent_->Children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+}
+
+void TControl::SetLeft(int value)
+{
+    SetBoundsBy({value, Top(), value + Width(), Bottom()}, kSetLeft);
+}
+
+void TControl::SetTop(int value)
+{
+    SetBoundsBy({Left(), value, Right(), value + Height()}, kSetTop);
+}
+
+void TControl::SetWidth(int value)
+{
+    SetBoundsBy({Left(), Top(), Left() + value, Bottom()}, kSetWidth);
+}
+
+void TControl::SetHeight(int value)
+{
+    SetBoundsBy({Left(), Top(), Right(), Top() + value}, kSetHeight);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    SetBoundsBy({left, top, left + width, top + height}, kSetLeft | kSetTop | kSetWidth | kSetHeight);
+}
+
+void TControl::SetBoundsBy(const TRect& bounds, unsigned which)
+{
+    // What the program sets, even to the value it already had, is its own
+    // from then on; what the stored layout sets is not.
+    TForm* form = Form();
+    if (form != nullptr && form->Loaded())
+        CodeSet_ |= which;
+    ApplyBounds(bounds, true);
+}
+
+void TControl::ApplyBounds(const TRect& bounds, bool anchorChildren)
+{
+    const TRect old = Bounds_;
+    if (bounds == old)
+        return;
+    Bounds_ = bounds;
+    const int dw = bounds.Width() - old.Width();
+    const int dh = bounds.Height() - old.Height();
+    if (anchorChildren && (dw != 0 || dh != 0)) {
+        for (TControl* child : Children_)
+            child->ParentResized(dw, dh);
+    }
+    BoundsChanged(old);
+}
+
+TRect TControl::ScaledBounds(int m, int d) const
+{
+    const int left = CodeSet_ & kSetLeft ? Left() : Scale(Left(), m, d);
+    const int top = CodeSet_ & kSetTop ? Top() : Scale(Top(), m, d);
+    const int width = CodeSet_ & kSetWidth ? Width() : Scale(Width(), m, d);
+    const int height = CodeSet_ & kSetHeight ? Height() : Scale(Height(), m, d);
+    return {left, top, left + width, top + height};
+}
+
+void TControl::ParentResized(int dw, int dh)
+{
+    int left = Left(), top = Top(), width = Width(), height = Height();
+    if (Anchors_ & akRight) {
+        if (Anchors_ & akLeft)
+            width += dw;
+        else
+            left += dw;
+    }
+    if (Anchors_ & akBottom) {
+        if (Anchors_ & akTop)
+            height += dh;
+        else
+            top += dh;
+    }
+    ApplyBounds({left, top, left + width, top + height}, true);
+}
+
+void TControl::BoundsChanged(const TRect& old)
+{
+    if (Parent_ == nullptr)
+        return;
+    TForm* form = Form();
+    if (form == nullptr || form->Peer() == nullptr)
+        return;
+    // Both where the control was and where it is now must be repainted,
+    // but only as far as its parent shows them.
+    const TPoint origin = Parent_->ClientOrigin();
+    const TRect parentArea = Offset(Parent_->LocalRect(), origin.X, origin.Y);
+    const TRect before = Intersect(Offset(old, origin.X, origin.Y), parentArea);
+    const TRect after = Intersect(Offset(Bounds_, origin.X, origin.Y), parentArea);
+    if (!before.IsEmpty())
+        form->Peer()->Invalidate(before);
+    if (!after.IsEmpty())
+        form->Peer()->Invalidate(after);
+    if (old.Left != Bounds_.Left || old.Top != Bounds_.Top)
+        PlaceNative();
+}
+
+void TControl::PlaceNative()
+{
+    for (TControl* child : Children_)
+        child->PlaceNative();
+}
+
+void TControl::SetColor(TColor value)
+{
+    if (value == Color_)
+        return;
+    Color_ = value;
+    Invalidate();
+}
+
+void TControl::SetParent(TControl* parent)
+{
+    if (parent == Parent_)
+        return;
+    Unlink();
+    Parent_ = parent;
+    if (Parent_ != nullptr)
+        Parent_->Children_.push_back(this);
+    ParentChanged();
+    Invalidate();
+}
+
+TForm* TControl::Form()
+{
+    return Parent_ != nullptr ? Parent_->Form() : nullptr;
+}
+
+TPoint TControl::ClientOrigin()
+{
+    if (Parent_ == nullptr)
+        return {};
+    const TPoint parent = Parent_->ClientOrigin();
+    return {parent.X + Left(), parent.Y + Top()};
+}
+
+void TControl::Invalidate()
+{
+    TForm* form = Form();
+    if (form == nullptr || form->Peer() == nullptr)
+        return;
+    // Clip to every ancestor, so a 36000-pixel control asks only for what
+    // can be seen.
+    TRect area = LocalRect();
+    TControl* control = this;
+    while (control->Parent_ != nullptr) {
+        area = Intersect(Offset(area, control->Left(), control->Top()),
+                         control->Parent_->LocalRect());
+        control = control->Parent_;
+    }
+    if (!area.IsEmpty())
+        form->Peer()->Invalidate(area);
+}
+
+void TControl::ChangeScale(int m, int d)
+{
+    ApplyBounds(ScaledBounds(m, d), false);
+    for (TControl* child : Children_)
+        child->ChangeScale(m, d);
+}
+
+void TControl::Paint(ui::Surface&, TPoint, const TRect&) {}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, button, shift, x, y);
+}

@@ -1,0 +1,108 @@
+// TForm: a top-level window whose client area holds the controls. Its
+// native window is the peer a backend makes (ui/Backend.h); the form tells
+// the peer what to show and the peer reports the window system's events to
+// the form through the Handle... entry points.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/Control.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable };
+
+namespace ui {
+class FormPeer;
+}
+
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    static const ui::PropertyTable& Properties();
+    const ui::PropertyTable& Published() const override { return Properties(); }
+
+    std::string Caption() const { return Caption_; }
+    void SetCaption(const std::string& value);
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    void SetClientSize(int width, int height);
+    TFormBorderStyle BorderStyle() const { return BorderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    // The DPI the stored layout was designed at; the form is scaled from it
+    // to the monitor's when created.
+    int PixelsPerInch = 96;
+    // The DPI the form is currently laid out for.
+    int CurrentDpi() const { return CurrentDpi_; }
+    // The stored layout has been applied and scaled; from here on, bounds
+    // set on the form's controls are the program's.
+    bool Loaded() const { return Loaded_; }
+
+    TNotifyEvent OnCreate;
+
+    TForm* Form() override { return this; }
+    void ChangeScale(int m, int d) override;
+
+    void Show();
+    void Close();
+    ui::FormPeer* Peer() const { return Peer_.get(); }
+
+    // The control that holds the mouse capture, or null.
+    TControl* MouseCaptureControl() const { return Capture_; }
+    // Ends the capture as if every held button had been released where the
+    // pointer last was.
+    void CancelMouseCapture();
+
+    // The cursor to show at a client point: the screen cursor when it is
+    // set, else that of the control the mouse goes to there (the one that
+    // holds the capture, if any) or of its nearest ancestor that has one.
+    TCursor CursorAt(int x, int y);
+    // The screen cursor changed: the peer is told the cursor now due.
+    void ScreenCursorChanged();
+
+    // ---- Entry points for the backend. None of them lets an exception out;
+    // errors go to the application's error box. Coordinates are form client
+    // pixels.
+    void HandlePaint(ui::Surface& surface, const TRect& dirty);
+    // After each of the three, the peer is told the cursor due at the
+    // pointer (FormPeer::SetCursor).
+    void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void HandleMouseMove(TShiftState shift, int x, int y);
+    void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // The native capture went elsewhere without a release reaching us, or
+    // the window lost activation (another window took the user's attention
+    // and maybe the pointer): no drag may go on.
+    void HandleCaptureLost();
+    void HandleClientResized(int width, int height);
+    void HandleDpiChanged(int dpi);
+    // The user or the program closed the window.
+    void HandleClosed();
+
+    // Creates the native window, applies `layout` (made by the form's
+    // class), scales it to the monitor's DPI and runs OnCreate.
+    // Errors while loading propagate; errors in OnCreate go to the error box
+    // and the window opens regardless.
+    void CreateFromLayout(const std::function<void()>& loadLayout);
+
+protected:
+    void BoundsChanged(const TRect& old) override;
+
+private:
+    std::string Caption_;
+    TFormBorderStyle BorderStyle_ = bsSizeable;
+    int CurrentDpi_ = 96;
+    bool SizeFromPeer_ = false;
+    bool Loaded_ = false;
+    std::unique_ptr<ui::FormPeer> Peer_;
+    TControl* Capture_ = nullptr;
+    unsigned HeldButtons_ = 0;
+    TPoint LastMouse_;
+    TCursor ShownCursor_ = crDefault;
+
+    TControl* ControlAt(int x, int y);
+    void ReleaseButton(TMouseButton button, TShiftState shift, int x, int y);
+    void Deliver(TControl& target, const std::function<void(TControl&, int, int)>& event);
+    void UpdateCursor();
+};

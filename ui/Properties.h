@@ -1,0 +1,100 @@
+// The tables a stored layout is read through. Each class lists, once and in
+// its own file, the properties a layout may set on it (name, kind of value,
+// setter) and the events it may bind; the layout reader (ui/Layout.cpp)
+// walks them from the component's class up to TComponent.
+//
+// Settings that are accepted and change nothing on these desktops are not
+// in the classes' tables but in one list of their own, in Properties.cpp.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ruler/Types.h"
+#include "ui/Component.h"
+#include "ui/Layout.h"
+
+class TControl;
+
+namespace ui {
+
+// The kind of value a property takes. A colour is a number ($00BBGGRR) or
+// a colour name.
+enum class ValueKind { Integer, Boolean, String, Identifier, Set, Colour };
+
+struct PropertyDef {
+    std::string_view Name;
+    ValueKind Kind;
+    // Called with a value of the right kind; throws when the value itself
+    // is refused.
+    std::function<void(TComponent&, const LayoutValue&)> Set;
+};
+
+struct EventDef {
+    std::string_view Name;
+    std::function<TComponent::EventSlot(TComponent&)> Slot;
+};
+
+struct PropertyTable {
+    std::string_view ClassName;
+    const PropertyTable* Base;
+    // Makes a component of this class for a layout, or null where a layout
+    // cannot name the class for a component (the form, the abstract ones).
+    TControl* (*Create)(TComponent* owner);
+    std::vector<PropertyDef> Properties;
+    std::vector<EventDef> Events;
+};
+
+// A table entry whose setter takes the class itself.
+template <class C, class F>
+PropertyDef Property(std::string_view name, ValueKind kind, F set)
+{
+    return {name, kind, [set](TComponent& c, const LayoutValue& v) { set(static_cast<C&>(c), v); }};
+}
+
+template <class C, class F>
+EventDef Event(std::string_view name, F slot)
+{
+    return {name, [slot](TComponent& c) { return slot(static_cast<C&>(c)); }};
+}
+
+inline TComponent::EventSlot Slot(TNotifyEvent& e) { return {&e, nullptr, nullptr, nullptr}; }
+inline TComponent::EventSlot Slot(TMouseEvent& e) { return {nullptr, &e, nullptr, nullptr}; }
+inline TComponent::EventSlot Slot(TMouseMoveEvent& e) { return {nullptr, nullptr, &e, nullptr}; }
+inline TComponent::EventSlot Slot(TScrollEvent& e) { return {nullptr, nullptr, nullptr, &e}; }
+
+template <class C>
+TControl* CreateFor(TComponent* owner)
+{
+    return TComponent::Create<C>(owner);
+}
+
+// The value `ident` names among `names`. An identifier not among them is an
+// error that says what it was meant to be (`what`: "colour", "anchor"...).
+template <class E>
+E EnumValue(std::string_view ident, std::initializer_list<std::pair<std::string_view, E>> names,
+            std::string_view what)
+{
+    for (const auto& [name, value] : names) {
+        if (name == ident)
+            return value;
+    }
+    throw std::invalid_argument("unknown " + std::string(what) + " '" + std::string(ident) + "'");
+}
+
+// A value of ValueKind::Colour.
+TColor ColorValue(const LayoutValue& value);
+
+// Sets the property `name` on `component`; a name its class does not list,
+// a value of the wrong kind and a refused value throw.
+void SetProperty(TComponent& component, std::string_view name, const LayoutValue& value);
+
+// The event slot `name` stands for on `component`, or an empty slot.
+TComponent::EventSlot FindEvent(TComponent& component, std::string_view name);
+
+}  // namespace ui

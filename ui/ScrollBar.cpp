@@ -1,0 +1,135 @@
+#include "ui/ScrollBar.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ui/Application.h"
+#include "ui/Backend.h"
+#include "ui/Form.h"
+#include "ui/Properties.h"
+
+const ui::PropertyTable& TScrollBar::Properties()
+{
+    using ui::Property;
+    using ui::ValueKind;
+    using V = const ui::LayoutValue&;
+    static const ui::PropertyTable table{
+        "TScrollBar",
+        &TControl::Properties(),
+        &ui::CreateFor<TScrollBar>,
+        {
+            Property<TScrollBar>("Min", ValueKind::Integer, [](TScrollBar& b, V v) { b.SetMin(v.AsInt()); }),
+            Property<TScrollBar>("Max", ValueKind::Integer, [](TScrollBar& b, V v) { b.SetMax(v.AsInt()); }),
+            Property<TScrollBar>("Position", ValueKind::Integer,
+                                 [](TScrollBar& b, V v) { b.SetPosition(v.AsInt()); }),
+            Property<TScrollBar>("SmallChange", ValueKind::Integer,
+                                 [](TScrollBar& b, V v) { b.SetSmallChange(v.AsInt()); }),
+            Property<TScrollBar>("LargeChange", ValueKind::Integer,
+                                 [](TScrollBar& b, V v) { b.SetLargeChange(v.AsInt()); }),
+            Property<TScrollBar>("PageSize", ValueKind::Integer,
+                                 [](TScrollBar& b, V v) { b.SetPageSize(v.AsInt()); }),
+        },
+        {
+            ui::Event<TScrollBar>("OnScroll", [](TScrollBar& b) { return ui::Slot(b.OnScroll); }),
+        },
+    };
+    return table;
+}
+
+TScrollBar::TScrollBar(TComponent* owner) : TControl(owner) {}
+
+TScrollBar::~TScrollBar() = default;
+
+void TScrollBar::SetParams(int position, int min, int max)
+{
+    if (max < min)
+        throw std::invalid_argument("scroll bar property out of range");
+    Min_ = min;
+    Max_ = max;
+    Position_ = std::clamp(position, min, max);
+    PushState();
+}
+
+void TScrollBar::SetSmallChange(int value)
+{
+    SmallChange_ = value;
+    PushState();
+}
+
+void TScrollBar::SetLargeChange(int value)
+{
+    LargeChange_ = value;
+    PushState();
+}
+
+void TScrollBar::SetPageSize(int value)
+{
+    if (value < 0 || value > Max_ - Min_ + 1)
+        throw std::invalid_argument("scroll bar page size out of range");
+    PageSize_ = value;
+    PushState();
+}
+
+int TScrollBar::NewPosition(TScrollCode code, int trackPos) const
+{
+    int position = Position_;
+    switch (code) {
+    case scLineUp: position -= SmallChange_; break;
+    case scLineDown: position += SmallChange_; break;
+    case scPageUp: position -= LargeChange_; break;
+    case scPageDown: position += LargeChange_; break;
+    case scPosition:
+    case scTrack: position = trackPos; break;
+    case scTop: position = Min_; break;
+    case scBottom: position = Max_; break;
+    case scEndScroll: break;
+    }
+    return std::clamp(position, Min_, Max_);
+}
+
+void TScrollBar::Scroll(TScrollCode code, int trackPos)
+{
+    const bool done = Application->Guard([&] {
+        int position = NewPosition(code, trackPos);
+        if (OnScroll)
+            OnScroll(this, code, position);
+        SetPosition(position);
+    });
+    // The native thumb may stand somewhere the position never went.
+    if (!done)
+        PushState();
+}
+
+void TScrollBar::ParentChanged()
+{
+    TForm* form = Form();
+    if (!Peer_ && form != nullptr && form->Peer() != nullptr)
+        Peer_ = ui::backend::CreateScrollBarPeer(*this, *form);
+    PushState();
+    PlaceNative();
+}
+
+void TScrollBar::BoundsChanged(const TRect& old)
+{
+    TControl::BoundsChanged(old);  // places the window when it moved
+    if (old.Width() != Width() || old.Height() != Height())
+        PlaceNative();
+}
+
+void TScrollBar::PlaceNative()
+{
+    if (Peer_) {
+        const TPoint origin = ClientOrigin();
+        Peer_->SetBounds(Offset(LocalRect(), origin.X, origin.Y));
+    }
+    TControl::PlaceNative();
+}
+
+void TScrollBar::PushState()
+{
+    if (!Peer_)
+        return;
+    Peer_->SetRange(Min_, Max_, PageSize_);
+    Peer_->SetSteps(SmallChange_, LargeChange_);
+    Peer_->SetPosition(Position_);
+}

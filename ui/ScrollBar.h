@@ -1,0 +1,69 @@
+// TScrollBar: a native horizontal scroll bar.
+//
+// For each user action the backend reports a scroll code (Scroll); the bar
+// works out the new position, clamps it to Min ... Max and hands it to
+// OnScroll (TScrollEvent, ui/Component.h). Every gesture ends with
+// scEndScroll.
+#pragma once
+
+#include <memory>
+
+#include "ui/Control.h"
+
+enum TScrollBarKind { sbHorizontal, sbVertical };
+
+namespace ui {
+class ScrollBarPeer;
+}
+
+class TScrollBar : public TControl {
+public:
+    explicit TScrollBar(TComponent* owner);
+    ~TScrollBar() override;
+
+    static const ui::PropertyTable& Properties();
+    const ui::PropertyTable& Published() const override { return Properties(); }
+
+    int Min() const { return Min_; }
+    int Max() const { return Max_; }
+    int Position() const { return Position_; }
+    int SmallChange() const { return SmallChange_; }
+    int LargeChange() const { return LargeChange_; }
+    int PageSize() const { return PageSize_; }
+    TScrollBarKind Kind() const { return sbHorizontal; }
+
+    // Positions outside Min ... Max are clamped; Max < Min throws.
+    void SetParams(int position, int min, int max);
+    void SetPosition(int value) { SetParams(value, Min_, Max_); }
+    void SetMin(int value) { SetParams(Position_, value, Max_); }
+    void SetMax(int value) { SetParams(Position_, Min_, value); }
+    void SetSmallChange(int value);
+    void SetLargeChange(int value);
+    void SetPageSize(int value);
+
+    TScrollEvent OnScroll;
+
+    // The backend reports a user action. `trackPos` is the thumb's position
+    // for scTrack and scPosition and is ignored otherwise.
+    void Scroll(TScrollCode code, int trackPos = 0);
+    // The position `code` leads to from the current one, clamped.
+    int NewPosition(TScrollCode code, int trackPos) const;
+
+    bool IsNative() const override { return true; }
+    ui::ScrollBarPeer* Peer() const { return Peer_.get(); }
+
+protected:
+    void BoundsChanged(const TRect& old) override;
+    void PlaceNative() override;
+    void ParentChanged() override;
+
+private:
+    int Min_ = 0;
+    int Max_ = 100;
+    int Position_ = 0;
+    int SmallChange_ = 1;
+    int LargeChange_ = 1;
+    int PageSize_ = 0;
+    std::unique_ptr<ui::ScrollBarPeer> Peer_;
+    void PushState();
+};
