@@ -41,6 +41,12 @@ function(_ruler_warn_directory dir)
       set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
     elseif(top IN_LIST RULER_WARNED_DIRS)
       target_compile_options(${target} PRIVATE ${RULER_WARNING_FLAGS})
+      # Clang's -Wconversion also covers sign conversions, which GCC's leaves
+      # out in C++; the tests index pixel vectors with int coordinates
+      # throughout. The program itself is clean of them with either.
+      if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${target} PRIVATE -Wno-sign-conversion)
+      endif()
       if(RULER_TESTS_WARNINGS_AS_ERRORS)
         set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
       endif()

@@ -56,10 +56,14 @@ protected:
 
     void TearDown() override
     {
-        // Whatever a test did, the program must still close cleanly.
+        // Whatever a test did, the program must still close cleanly; one
+        // that ended on its own (a crash, or a sanitizer's report) must
+        // have ended with status 0 too.
         if (App && App->Program().Running()) {
             const auto status = App->Close();
             EXPECT_EQ(status, std::optional<int>(0)) << "closing the window after the test";
+        } else if (App) {
+            EXPECT_EQ(App->Program().Wait(0s), std::optional<int>(0)) << "the program's exit status";
         }
         App.reset();
         Server.reset();

@@ -9,6 +9,10 @@
 #include "tests/ui/TestPlatform.h"
 #include "ui/Forms.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 class WindowLayerEnvironment final : public ::testing::Environment {
@@ -26,7 +30,14 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new WindowLayerEnvironment);
-    const int result = RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // _Exit below skips the leak check the sanitizer makes at exit. What the
+    // tests made and lost is looked for here instead; what the application
+    // object and the toolkit still hold is reachable and not reported.
+    if (__lsan_do_recoverable_leak_check() != 0 && result == 0)
+        result = 1;
+#endif
     // Leaving through exit() would tear down our static application object
     // and the toolkit's own statics in an order that is not what these
     // tests are about (the program's own exit is tested end to end). The

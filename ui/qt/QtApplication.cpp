@@ -7,10 +7,13 @@
 #include <QPalette>
 #include <QScreen>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "ui/Backend.h"
 #include "ui/qt/QtBackend.h"
+#include "ui/qt/QtDisplay.h"
 
 namespace {
 
@@ -67,6 +70,11 @@ void ui::backend::Initialize()
 {
     if (TheApp)
         return;
+    if (const auto missing = ui::qt::MissingDisplay(ui::qt::DisplayEnvironment::OfThisProcess(),
+                                                    ui::qt::DisplayProbes::OfThisSystem())) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), missing->c_str());
+        std::exit(EXIT_FAILURE);
+    }
     // Layout and drawing are in device pixels, scaled by the layer itself
     // from the monitor's DPI; Qt must not scale them a second time.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");

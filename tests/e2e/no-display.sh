@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Started where there is no desktop to show a window on, the program says so
+# in one line on stderr, naming what it tried, and ends with status 1: no
+# abort inside the toolkit, no core dump.
+#
+# Usage: no-display.sh PROGRAM
+set -uo pipefail
+program=$1
+name=$(basename "$program")
+needs="this program needs a graphical desktop (X11 or Wayland)"
+ulimit -c 0
+
+# A display number no X server is on here: neither its socket nor its lock.
+n=150
+while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+
+checks=0
+failures=0
+# check LABEL EXPECTED-LINE [NAME=VALUE...]: runs the program with only the
+# given display variables set.
+check() {
+  local label=$1 expected=$2
+  shift 2
+  checks=$((checks + 1))
+  local out="$runtime/out" err="$runtime/err" status
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+      XDG_RUNTIME_DIR="$runtime" "$@" "$program" >"$out" 2>"$err" </dev/null
+  status=$?
+  local problems=()
+  ((status == 1)) || problems+=("exit status $status, not 1")
+  [[ ! -s $out ]] || problems+=("wrote to stdout")
+  [[ $(cat "$err") == "$expected" ]] || problems+=("stderr is not the one expected line")
+  if ((${#problems[@]})); then
+    echo "FAIL $label: ${problems[*]}"
+    echo "  expected: $expected"
+    echo "  stderr:"; sed 's/^/  | /' "$err"
+    failures=$((failures + 1))
+  else
+    echo "ok   $label"
+  fi
+}
+
+check "no display variable set" \
+  "$name: no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set; $needs"
+check "DISPLAY names no server" \
+  "$name: cannot open the X display \":$n\"; $needs" DISPLAY=":$n"
+check "DISPLAY is empty" \
+  "$name: no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set; $needs" DISPLAY=
+check "neither the X nor the Wayland display answers" \
+  "$name: cannot open the X display \":$n\" or the Wayland display \"wayland-none\"; $needs" \
+  DISPLAY=":$n" WAYLAND_DISPLAY=wayland-none
+check "X alone asked for, and not there" \
+  "$name: no graphical display: DISPLAY is not set; $needs" QT_QPA_PLATFORM=xcb
+
+echo "$((checks - failures)) passed, $failures failed"
+((failures == 0))

@@ -1,0 +1,102 @@
+// Which display the Qt backend tries before it starts Qt, and the line a
+// user gets when none answers. The displays here are pretend ones: each
+// case says which would answer, and the probes record what was tried.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ui/qt/QtDisplay.h"
+
+namespace {
+
+using ui::qt::DisplayEnvironment;
+
+constexpr const char* kNeeds = "; this program needs a graphical desktop (X11 or Wayland)";
+
+struct DisplayCase {
+    const char* Name;
+    DisplayEnvironment Environment;
+    std::vector<std::string> Answering;  // X display names and Wayland socket paths
+    std::vector<std::string> Tried;      // in order, as "x:NAME" or "wayland:PATH"
+    std::optional<std::string> Line;     // without the program's name; none when it may start
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.Name; }
+
+class MissingDisplay : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(MissingDisplay, TriesWhatQtWouldOpenAndNamesItWhenNothingAnswers)
+{
+    const DisplayCase& c = GetParam();
+    std::vector<std::string> tried;
+    auto answers = [&](const std::string& what) {
+        for (const std::string& a : c.Answering)
+            if (a == what)
+                return true;
+        return false;
+    };
+    ui::qt::DisplayProbes probes;
+    probes.OpenX = [&](const std::string& display) {
+        tried.push_back("x:" + display);
+        return answers(display);
+    };
+    probes.OpenWayland = [&](const std::string& path) {
+        tried.push_back("wayland:" + path);
+        return answers(path);
+    };
+
+    EXPECT_EQ(ui::qt::MissingDisplay(c.Environment, probes), c.Line);
+    EXPECT_EQ(tried, c.Tried);
+}
+
+DisplayEnvironment Env(std::optional<std::string> platform, std::optional<std::string> x,
+                       std::optional<std::string> wayland, std::optional<std::string> session = {},
+                       std::optional<std::string> runtimeDir = std::string("/run/user/1000"))
+{
+    return {std::move(platform), std::move(x), std::move(wayland), std::move(session),
+            std::move(runtimeDir)};
+}
+
+const auto None = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt, MissingDisplay,
+    ::testing::Values(
+        DisplayCase{"AnXServerAnswers", Env(None, ":0", None), {":0"}, {"x::0"}, None},
+        DisplayCase{"NothingSet", Env(None, None, None), {}, {},
+                    std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set") + kNeeds},
+        DisplayCase{"EmptyIsUnset", Env("", "", ""), {}, {},
+                    std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set") + kNeeds},
+        DisplayCase{"NoXServerThere", Env(None, ":99", None), {":0"}, {"x::99"},
+                    std::string("cannot open the X display \":99\"") + kNeeds},
+        DisplayCase{"WaylandByItsName", Env(None, None, "wayland-1"), {"/run/user/1000/wayland-1"},
+                    {"wayland:/run/user/1000/wayland-1"}, None},
+        DisplayCase{"WaylandByAPath", Env(None, None, "/tmp/wl"), {"/tmp/wl"}, {"wayland:/tmp/wl"}, None},
+        DisplayCase{"WaylandWhenXIsGone", Env(None, ":99", "wayland-1"), {"/run/user/1000/wayland-1"},
+                    {"x::99", "wayland:/run/user/1000/wayland-1"}, None},
+        DisplayCase{"NeitherAnswers", Env(None, ":99", "wayland-1"), {}, {"x::99", "wayland:/run/user/1000/wayland-1"},
+                    std::string("cannot open the X display \":99\" or the Wayland display \"wayland-1\"") + kNeeds},
+        DisplayCase{"WaylandWithoutARuntimeDirectory", Env(None, None, "wayland-1", None, None), {}, {},
+                    std::string("cannot open the Wayland display \"wayland-1\"") + kNeeds},
+        DisplayCase{"AWaylandSessionsDefaultSocket", Env(None, None, None, "wayland"),
+                    {"/run/user/1000/wayland-0"}, {"wayland:/run/user/1000/wayland-0"}, None},
+        DisplayCase{"AnX11SessionDoesNotLookForWayland", Env(None, ":99", None, "x11"), {"/run/user/1000/wayland-0"},
+                    {"x::99"}, std::string("cannot open the X display \":99\"") + kNeeds},
+        // Asked for X alone: a Wayland compositor does not help.
+        DisplayCase{"XcbOnly", Env("xcb", None, "wayland-1"), {"/run/user/1000/wayland-1"}, {},
+                    std::string("no graphical display: DISPLAY is not set") + kNeeds},
+        DisplayCase{"XcbWithArguments", Env("xcb:nograb", ":0", None), {":0"}, {"x::0"}, None},
+        DisplayCase{"WaylandNamedThenX", Env("wayland;xcb", ":5", None), {":5"},
+                    {"x::5"}, None},
+        DisplayCase{"WaylandOnly", Env("wayland", ":0", None), {":0"}, {"wayland:/run/user/1000/wayland-0"},
+                    std::string("cannot open the Wayland display \"wayland-0\"") + kNeeds},
+        // Platforms without a window system are not this check's to judge.
+        DisplayCase{"Offscreen", Env("offscreen", None, None), {}, {}, None},
+        DisplayCase{"XcbOrElseOffscreen", Env("xcb;offscreen", ":99", None), {}, {}, None},
+        DisplayCase{"OnlySeparators", Env(";", None, None), {}, {}, None}),
+    [](const ::testing::TestParamInfo<DisplayCase>& paramInfo) { return paramInfo.param.Name; });
+
+}  // namespace
