@@ -1,5 +1,7 @@
 #include "ui/BitmapBase.h"
 
+#include "ui/BitmapLimit.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <stdexcept>
 
 #include "ruler/Line.h"
+#include "ui/BitmapLimit.h"
 
 namespace ui {
 
@@ -101,14 +104,14 @@ BitmapBase::BitmapBase(int width, int height, TColor fill, std::uint32_t opaqueB
                                static_cast<std::uint64_t>(height);
     if (full > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
         CannotMake();
+    CheckBitmapSize(width, height);
 }
 
 BitmapBase::~BitmapBase() = default;
 
 void BitmapBase::CannotMake() const
 {
-    throw std::runtime_error("Out of memory: cannot make a " + std::to_string(Width_) + " x " +
-                             std::to_string(Height_) + " bitmap");
+    CannotMakeBitmap(Width_, Height_);
 }
 
 std::uint32_t BitmapBase::NativePixel(TColor rgb) const

@@ -77,10 +77,11 @@ public:
 
 protected:
     // Checks the size (throws std::invalid_argument when negative, and the
-    // out-of-memory error when no storage could hold it). `fill` is
-    // resolved; `opaqueBits` is what the top byte of the backend's 32-bit
-    // pixels holds. The backend then makes its two-colour storage, all zero
-    // bits, in its own constructor.
+    // out-of-memory error when no storage could hold it or it is over the
+    // layer's limit, ui/BitmapLimit.h). `fill` is resolved; `opaqueBits` is
+    // what the top byte of the backend's 32-bit pixels holds. The backend
+    // then makes its two-colour storage, all zero bits, in its own
+    // constructor.
     BitmapBase(int width, int height, TColor fill, std::uint32_t opaqueBits);
 
     // The error every backend raises when the memory for the bitmap (either

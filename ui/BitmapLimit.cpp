@@ -20,9 +20,14 @@ std::int64_t ui::SetBitmapPixelLimit(std::int64_t pixels)
     return std::exchange(Limit, pixels);
 }
 
+void ui::CannotMakeBitmap(int width, int height)
+{
+    throw std::runtime_error("Out of memory: cannot make a " + std::to_string(width) + " x " +
+                             std::to_string(height) + " bitmap");
+}
+
 void ui::CheckBitmapSize(int width, int height)
 {
     if (std::int64_t{width} * height > Limit)
-        throw std::runtime_error("Out of memory: cannot make a " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " bitmap");
+        CannotMakeBitmap(width, height);
 }

@@ -13,8 +13,10 @@ std::int64_t BitmapPixelLimit();
 // copes with a bitmap that cannot be made.
 std::int64_t SetBitmapPixelLimit(std::int64_t pixels);
 
-// Throws the error of a bitmap that cannot be made when width x height is
-// over the limit; the same message as a backend's own failure.
+// The error of a bitmap that cannot be made, whatever the cause: over the
+// limit, or no memory for its storage.
+[[noreturn]] void CannotMakeBitmap(int width, int height);
+// Throws CannotMakeBitmap's error when width x height is over the limit.
 void CheckBitmapSize(int width, int height);
 
 }  // namespace ui

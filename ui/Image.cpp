@@ -2,7 +2,6 @@
 
 #include "ui/Application.h"
 #include "ui/Backend.h"
-#include "ui/BitmapLimit.h"
 #include "ui/Form.h"
 #include "ui/Properties.h"
 #include "ui/Surface.h"
@@ -24,7 +23,6 @@ TCanvas* TImage::Canvas()
     if (!Bitmap_) {
         TForm* form = Form();
         const int dpi = form != nullptr ? form->CurrentDpi() : Screen->PixelsPerInch();
-        ui::CheckBitmapSize(Width(), Height());
         Bitmap_ = ui::backend::CreateBitmap(Width(), Height(), clCream, dpi);
         Invalidate();
     }
