@@ -1,7 +1,5 @@
 #include "ui/BitmapBase.h"
 
-#include "ui/BitmapLimit.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -18,9 +18,37 @@ finish() {
 
 # openbox on the current display, so that the window is managed as on a
 # desktop (title bar, close key). Its pid goes to the named variable.
+# Returns once openbox has announced itself on the root window: a window
+# mapped while openbox is still taking over the screen can be left unmapped
+# for good (seen about one start in five).
 start_window_manager() {
   openbox >/dev/null 2>&1 &
-  printf -v "$1" %s "$!"
+  local pid=$!
+  printf -v "$1" %s "$pid"
+  local deadline=$((SECONDS + 30))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$pid" 2>/dev/null || { fail "openbox ended at start"; return 1; }
+    ((SECONDS < deadline)) || { fail "openbox did not start within 30 s"; return 1; }
+    sleep 0.05
+  done
+}
+
+# What to say when the program's window does not show: whether the program
+# still runs, what it printed (from LOG), and the windows titled Form1 that
+# exist but are not visible.
+report_missing_window() {
+  local pid=$1 log=$2
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "  the program (pid $pid) still runs"
+  else
+    wait "$pid"
+    echo "  the program ended with status $?"
+  fi
+  [[ -s $log ]] && sed 's/^/  printed: /' "$log" | tail -n 20
+  local w
+  for w in $(xdotool search --name '^Form1$' 2>/dev/null); do
+    echo "  window $w titled Form1: $(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: //p')"
+  done
 }
 
 # The id of the visible window titled Form1, once it shows (empty if it
