@@ -145,20 +145,18 @@ TEST(BackendBitmapStorage, TheRulerStaysOneBitPerPixel)
         const int height = ruler::kStripHeight * dpi / 96;
         auto bitmap = ui::backend::CreateBitmap(ruler::kStripWidth, height, clCream, dpi);
         ruler::PaintRuler(bitmap->Canvas(), {0, 0, ruler::kStripWidth, height});
-        // Where the toolkit antialiases labels of this size, the strip holds
-        // more than two colours and is promoted; where it does not, it stays.
-        std::vector<TColor> colours;
+        // Labels are drawn with crisp glyphs at every size: no edge colour
+        // of their own, so nothing promotes the strip.
+        int others = 0;
         for (int y = 0; y < 13; ++y)
             for (int x = 0; x < 2000; ++x) {
                 const TColor p = bitmap->Pixel(x, y);
-                if (p != clCream && p != kInk && colours.empty())
-                    colours.push_back(p);
+                others += p != clCream && p != kInk ? 1 : 0;
             }
-        const bool crisp = colours.empty();
-        EXPECT_EQ(Base(*bitmap).Stored(), crisp ? Storage::TwoColour : Storage::FullColour);
-        if (crisp) {
-            EXPECT_LE(Base(*bitmap).StorageBytes(), std::size_t{1} << 20 << (dpi / 96 - 1));
-        }
+        EXPECT_EQ(others, 0) << "label pixels neither ink nor cream";
+        EXPECT_EQ(Base(*bitmap).Stored(), Storage::TwoColour);
+        // 1 MB at 96 dpi, 2 MB at 192.
+        EXPECT_LE(Base(*bitmap).StorageBytes(), std::size_t{1} << 20 << (dpi / 96 - 1));
     }
 }
 

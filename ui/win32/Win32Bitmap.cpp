@@ -233,13 +233,16 @@ private:
         if (Font_ == nullptr || !(font.Name == MadeFont_.Name && font.Size == MadeFont_.Size &&
                                   font.Pitch == MadeFont_.Pitch)) {
             // A negative height asks for the character height in pixels:
-            // points at the bitmap's DPI.
+            // points at the bitmap's DPI. Crisp glyphs, as a classic screen
+            // font draws and as the Qt backend asks: a label then adds no
+            // colour of its own, and the strip keeps one bit per pixel at
+            // every DPI (Wine smooths larger sizes otherwise).
             const int pitch = font.Pitch == fpFixed      ? FIXED_PITCH
                               : font.Pitch == fpVariable ? VARIABLE_PITCH
                                                          : DEFAULT_PITCH;
             HFONT made = CreateFontW(-MulDiv(font.Size, Dpi_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                                      FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     DEFAULT_QUALITY, static_cast<DWORD>(pitch | FF_DONTCARE),
+                                     NONANTIALIASED_QUALITY, static_cast<DWORD>(pitch | FF_DONTCARE),
                                      Widen(font.Name).c_str());
             if (made == nullptr)
                 throw std::runtime_error("cannot make the font '" + font.Name + "'");
