@@ -203,8 +203,13 @@ void BitmapBase::Paint(const TRect& r, TColor rgb)
                 // A column (every tick): one bit per row.
                 const auto mask = static_cast<std::uint8_t>(kHighBit >> (r.Left % 8));
                 std::uint8_t* byte = BitRow(bits, r.Top) + r.Left / 8;
-                for (int y = r.Top; y < r.Bottom; ++y, byte += bits.Stride)
-                    *byte = static_cast<std::uint8_t>(slot == 1 ? *byte | mask : *byte & ~mask);
+                if (slot == 1) {
+                    for (int y = r.Top; y < r.Bottom; ++y, byte += bits.Stride)
+                        *byte = static_cast<std::uint8_t>(*byte | mask);
+                } else {
+                    for (int y = r.Top; y < r.Bottom; ++y, byte += bits.Stride)
+                        *byte = static_cast<std::uint8_t>(*byte & ~mask);
+                }
             } else {
                 for (int y = r.Top; y < r.Bottom; ++y)
                     WriteBits(BitRow(bits, y), r.Left, r.Right, slot == 1);
@@ -282,6 +287,8 @@ void BitmapBase::DoTextOut(TPoint at, const std::string& text)
             auto mask = static_cast<std::uint8_t>(kHighBit >> (r.Left % 8));
             for (int x = 0; x < r.Width(); ++x) {
                 const std::uint32_t rgb = row[x] & kRgbMask;
+                // Slot 0 first: while one colour is held, slot 1 is that
+                // colour too, but its bits would take the next colour.
                 if (rgb == rgb0) {
                     *byte = static_cast<std::uint8_t>(*byte & ~mask);
                 } else if (rgb == rgb1) {

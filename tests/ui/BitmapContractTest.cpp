@@ -260,6 +260,32 @@ TEST(BackendBitmapStorage, ColoursItHoldsOrDrawsNowhereDoNotPromote)
             ASSERT_EQ(bitmap->Pixel(x, y), y == 4 ? kInk : kThird) << x << ", " << y;
 }
 
+// While a bitmap holds one colour, both slots name it; text in that colour
+// must still be stored as slot 0, or the next colour drawn, which takes
+// slot 1, would show through the text's cells.
+TEST(BackendBitmapStorage, TextInTheOneColourHeldStaysThatColourWhenASecondComes)
+{
+    constexpr int kW = 83, kH = 30;
+    for (const TBrushStyle style : {bsClear, bsSolid}) {
+        SCOPED_TRACE(style == bsClear ? "clear brush" : "solid brush");
+        auto bitmap = ui::backend::CreateBitmap(kW, kH, clCream, 96);
+        TCanvas& c = bitmap->Canvas();
+        c.Font.Color = clCream;
+        c.Brush.Style = style;
+        c.Brush.Color = clCream;
+        c.TextOut(2, 2, "720");
+        c.Brush.Style = bsSolid;
+        c.Brush.Color = kInk;
+        c.FillRect({70, 20, 80, 28});
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool filled = x >= 70 && x < 80 && y >= 20 && y < 28;
+                ASSERT_EQ(bitmap->Pixel(x, y), filled ? kInk : clCream) << x << ", " << y;
+            }
+        EXPECT_EQ(Base(*bitmap).Stored(), Storage::TwoColour);
+    }
+}
+
 // What a paint shows of any rectangle is exactly what the bitmap holds
 // there, wherever the rectangle starts and ends within the bytes of a row.
 TEST(BackendBitmapShown, AnySubRectangleShowsExactlyTheStoredPixels)
