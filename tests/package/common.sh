@@ -70,9 +70,15 @@ find_form1() {
 # one image is there and every one is a picture of ICONDIR, unscaled.
 wm_icon_matches() {
   local window=$1 icondir=$2
-  local values
-  values=$(xprop -len 16777216 -notype -id "$window" 32c _NET_WM_ICON 2>/dev/null |
-    sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' | tr ',' '\n' | grep -v '^$')
+  local values deadline=$((SECONDS + 10))
+  # The program sets its icon once its first frame is on screen, a moment
+  # after the window shows.
+  while :; do
+    values=$(xprop -len 16777216 -notype -id "$window" 32c _NET_WM_ICON 2>/dev/null |
+      sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' | tr ',' '\n' | grep -v '^$')
+    [[ -n $values ]] || ((SECONDS >= deadline)) && break
+    sleep 0.1
+  done
   [[ -n $values ]] || { echo "  no _NET_WM_ICON on window $window"; return 1; }
   local -a v
   mapfile -t v <<<"$values"

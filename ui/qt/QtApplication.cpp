@@ -2,14 +2,19 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "ui/Backend.h"
 #include "ui/qt/QtBackend.h"
@@ -18,6 +23,62 @@
 namespace {
 
 std::unique_ptr<QApplication> TheApp;
+
+// A thread that readies the fonts while the GUI thread connects to the
+// display and makes the windows: the costliest step of a program's first
+// text is fontconfig's set-up (its configuration files parsed, its caches
+// read), then the toolkit's list of every installed face. fontconfig is
+// set up first, before the application object exists; the toolkit's font
+// database once it does (AppMade). Both are safe from any thread, and
+// whatever uses fonts first simply waits for them: fontconfig keeps a
+// configuration only once, and the toolkit guards its database with its
+// own lock. Joined before the application goes.
+class FontWarmer {
+public:
+    void Start()
+    {
+        if (Thread_.joinable())
+            return;
+        Thread_ = std::thread([this] {
+            FcInit();
+            std::unique_lock lock(Mutex_);
+            AppMade_.wait(lock, [this] { return State_ != State::Waiting; });
+            if (State_ == State::AppMade) {
+                lock.unlock();
+                QFontDatabase::families();
+            }
+        });
+    }
+    // The application object exists: the toolkit's database may be built.
+    void AppMade() { Tell(State::AppMade); }
+    void Join()
+    {
+        Tell(State::Stop);
+        if (Thread_.joinable())
+            Thread_.join();
+    }
+    ~FontWarmer() { Join(); }
+
+private:
+    enum class State { Waiting, AppMade, Stop };
+    std::mutex Mutex_;
+    std::condition_variable AppMade_;
+    State State_ = State::Waiting;
+    std::thread Thread_;
+
+    void Tell(State state)
+    {
+        {
+            const std::lock_guard lock(Mutex_);
+            if (State_ == State::Waiting)
+                State_ = state;
+        }
+        AppMade_.notify_one();
+    }
+};
+// After TheApp, so that an exit without Finalize joins it first.
+FontWarmer Fonts;
+bool IconShown = false;
 int Argc = 1;
 char Arg0[] = "ruler";
 char* Argv[] = {Arg0, nullptr};
@@ -80,21 +141,41 @@ void ui::backend::Initialize()
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    Fonts.Start();
     TheApp = std::make_unique<QApplication>(Argc, Argv);
+    Fonts.AppMade();
     // The layer decides when the program ends (TForm::HandleClosed).
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void ui::qt::ShowProgramIconSoon()
+{
+    if (IconShown)
+        return;
+    IconShown = true;
     // The program's icon travels inside it, as MAINICON does in a Windows
     // executable: one picture per size under :/MAINICON. Every window then
-    // carries it for title bars and task switchers.
-    QIcon icon;
-    for (const QFileInfo& picture : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
-        icon.addFile(picture.filePath());
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
+    // carries it for title bars and task switchers. Decoding eight pictures
+    // (and loading the image plugins that may read them) is not worth
+    // delaying the first frame for: this runs once the first frame has
+    // reached the screen, and window managers show an icon set on a mapped
+    // window at once.
+    QMetaObject::invokeMethod(
+        TheApp.get(),
+        [] {
+            QIcon icon;
+            for (const QFileInfo& picture :
+                 QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
+                icon.addFile(picture.filePath());
+            if (!icon.isNull())
+                QApplication::setWindowIcon(icon);
+        },
+        Qt::QueuedConnection);
 }
 
 void ui::backend::Finalize()
 {
+    Fonts.Join();
     TheApp.reset();
 }
 
@@ -110,6 +191,7 @@ void ui::backend::QuitMessageLoop()
 
 void ui::backend::ShowErrorBox(const std::string& title, const std::string& message)
 {
+    ui::qt::ShowProgramIconSoon();
     QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(message));
 }
 

@@ -142,6 +142,7 @@ protected:
         QPainter painter(this);
         PainterSurface surface(painter, event->region());
         Form_.HandlePaint(surface, FromQRect(event->rect()));
+        ShowProgramIconSoon();
     }
 
     void mousePressEvent(QMouseEvent* event) override
