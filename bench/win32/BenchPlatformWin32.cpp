@@ -6,8 +6,8 @@ namespace benchplatform {
 
 void Initialize() {}
 
-// A top-down 32-bit DIB section in its own memory DC, as CreateDIBSection
-// makes it, filled by GDI.
+// A top-down 32-bit DIB section in its own memory DC, made as the backend
+// makes its own, filled by GDI.
 struct PlainBitmap::Impl {
     HDC Dc = nullptr;
     HBITMAP Bitmap = nullptr;
@@ -18,16 +18,9 @@ struct PlainBitmap::Impl {
 
 PlainBitmap::PlainBitmap(int width, int height) : Impl_(new Impl)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     Impl_->Dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
-    Impl_->Bitmap = CreateDIBSection(Impl_->Dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    Impl_->Bitmap = ui::win32::MakeDib(Impl_->Dc, width, height, 32, &bits);
     Impl_->Bits = static_cast<const DWORD*>(bits);
     Impl_->Old = SelectObject(Impl_->Dc, Impl_->Bitmap);
     Impl_->Width = width;

@@ -65,8 +65,8 @@ public:
             return;
         const PixelRows rows{reinterpret_cast<std::uint32_t*>(Shown_.bits()),
                              static_cast<std::ptrdiff_t>(Shown_.bytesPerLine())};
-        const QRgb colour0 = ToRgb(SlotColour(0));
-        const QRgb colour1 = ToRgb(SlotColour(1));
+        const std::uint32_t colour0 = NativePixel(SlotColour(0));
+        const std::uint32_t colour1 = NativePixel(SlotColour(1));
         for (int top = 0; top < source.height(); top += band) {
             const int height = std::min(band, source.height() - top);
             const TRect rect{source.left(), source.top() + top, source.left() + source.width(),

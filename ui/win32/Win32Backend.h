@@ -43,6 +43,11 @@ int WindowDpi(HWND window);
 // AdjustWindowRectEx at a given DPI, where the system offers it.
 RECT WindowRectForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
 
+// A top-down DIB section of `bitCount` bits per pixel (1 with a two-entry
+// colour table, or 32), its pixels at *bits; null when it cannot be made.
+// An empty one keeps one hidden pixel: a DIB cannot be empty.
+HBITMAP MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits);
+
 // Copies width x height pixels of a bitmap made by this backend, from
 // (fromX, fromY), to (x, y) of `target`.
 void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& bitmap, int fromX,

@@ -14,8 +14,17 @@ namespace {
 // reach any bitmap and is left out before GDI sees it.
 constexpr std::int64_t kGdiSafe = 1 << 24;
 
-// A top-down DIB section of `bitCount` bits per pixel (1 with a two-entry
-// colour table, or 32); null when it cannot be made.
+RGBQUAD ToQuad(TColor rgb)
+{
+    RGBQUAD quad{};
+    quad.rgbRed = RedOf(rgb);
+    quad.rgbGreen = GreenOf(rgb);
+    quad.rgbBlue = BlueOf(rgb);
+    return quad;
+}
+
+}  // namespace
+
 HBITMAP MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
 {
     struct {
@@ -39,17 +48,6 @@ HBITMAP MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
     }
     return made;
 }
-
-RGBQUAD ToQuad(TColor rgb)
-{
-    RGBQUAD quad{};
-    quad.rgbRed = RedOf(rgb);
-    quad.rgbGreen = GreenOf(rgb);
-    quad.rgbBlue = BlueOf(rgb);
-    return quad;
-}
-
-}  // namespace
 
 // Two-colour pixels in a 1-bpp DIB section whose colour table holds the two
 // slots, so that GDI shows it as it is; a 32-bpp DIB section once promoted.

@@ -11,18 +11,14 @@ std::vector<TColor> Shown(const TBitmap& bitmap, const TRect& source)
     // A target larger than the rectangle, marked, so that a copy that
     // strays outside its place would show.
     const int width = source.Width() + 2, height = source.Height() + 2;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     HDC dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dc == nullptr || target == nullptr || bits == nullptr)
+    HBITMAP target = dc != nullptr ? ui::win32::MakeDib(dc, width, height, 32, &bits) : nullptr;
+    if (target == nullptr) {
+        if (dc != nullptr)
+            DeleteDC(dc);
         return {};
+    }
     HGDIOBJ old = SelectObject(dc, target);
     const DWORD mark = ui::win32::ToDibPixel(RGBToColor(1, 2, 3));
     auto* pixels32 = static_cast<DWORD*>(bits);
