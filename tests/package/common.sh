@@ -34,21 +34,22 @@ start_window_manager() {
 }
 
 # What to say when the program's window does not show: whether the program
-# still runs, what it printed (from LOG), and the windows titled Form1 that
-# exist but are not visible.
+# still runs (it is ended then), what it printed (from LOG), and the windows
+# titled Form1 that exist but are not visible.
 report_missing_window() {
-  local pid=$1 log=$2
+  local pid=$1 log=$2 w
+  for w in $(xdotool search --name '^Form1$' 2>/dev/null); do
+    echo "  window $w titled Form1: $(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: //p')"
+  done
   if kill -0 "$pid" 2>/dev/null; then
-    echo "  the program (pid $pid) still runs"
+    echo "  the program (pid $pid) still runs; ended now"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   else
     wait "$pid"
     echo "  the program ended with status $?"
   fi
   [[ -s $log ]] && sed 's/^/  printed: /' "$log" | tail -n 20
-  local w
-  for w in $(xdotool search --name '^Form1$' 2>/dev/null); do
-    echo "  window $w titled Form1: $(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: //p')"
-  done
 }
 
 # The id of the visible window titled Form1, once it shows (empty if it
