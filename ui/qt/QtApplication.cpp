@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <cmath>
 #include <condition_variable>
@@ -155,18 +158,24 @@ void ui::qt::ShowProgramIconSoon()
     IconShown = true;
     // The program's icon travels inside it, as MAINICON does in a Windows
     // executable: one picture per size under :/MAINICON. Every window then
-    // carries it for title bars and task switchers. Decoding eight pictures
-    // (and loading the image plugins that may read them) is not worth
-    // delaying the first frame for: this runs once the first frame has
-    // reached the screen, and window managers show an icon set on a mapped
-    // window at once.
+    // carries it for title bars and task switchers. Decoding the pictures
+    // is not worth delaying the first frame for: this runs once the first
+    // frame has reached the screen, and window managers show an icon set on
+    // a mapped window at once.
     QMetaObject::invokeMethod(
         TheApp.get(),
         [] {
             QIcon icon;
             for (const QFileInfo& picture :
-                 QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
-                icon.addFile(picture.filePath());
+                 QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files)) {
+                // Read as the PNG they are: a reader left to guess loads
+                // every image format plugin to ask each one.
+                QImageReader reader(picture.filePath(), "png");
+                reader.setAutoDetectImageFormat(false);
+                const QImage image = reader.read();
+                if (!image.isNull())
+                    icon.addPixmap(QPixmap::fromImage(image));
+            }
             if (!icon.isNull())
                 QApplication::setWindowIcon(icon);
         },
