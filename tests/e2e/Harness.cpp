@@ -490,7 +490,10 @@ XServer::XServer(const ServerOptions& options) : Options_(options)
     }
 
     if (options.WindowManager) {
-        WindowManager_ = std::make_unique<Process>(std::vector<std::string>{"openbox"}, ChildEnvironment());
+        // Its configuration leaves the client area's clicks alone (why:
+        // openbox-rc.xml).
+        WindowManager_ = std::make_unique<Process>(
+            std::vector<std::string>{"openbox", "--config-file", E2E_OPENBOX_CONFIG}, ChildEnvironment());
         // A window manager announces itself on the root window.
         const Atom check = Intern(Display_, "_NET_SUPPORTING_WM_CHECK");
         const auto until = Clock::now() + 30s;
