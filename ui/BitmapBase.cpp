@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 #include "ruler/Line.h"
@@ -54,7 +58,59 @@ std::uint8_t* BitRow(BitRows& bits, int y)
 
 constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
 
+// The texts that show whether digits compose: for each digit d,
+// "d0d1d2...d9d", so that between them every ordered pair of digits stands
+// side by side, each far from where its text starts.
+constexpr int kDigits = 10;
+constexpr std::size_t kProbeLength = 2 * kDigits + 1;
+
+std::string Probe(int digit)
+{
+    std::string probe;
+    const char d = static_cast<char>('0' + digit);
+    for (int other = 0; other < kDigits; ++other) {
+        probe += d;
+        probe += static_cast<char>('0' + other);
+    }
+    return probe + d;
+}
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && text.size() <= kProbeLength &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The pixel a pen position (in 64ths) falls in.
+std::int64_t WholePixel(std::int64_t pen64)
+{
+    return pen64 >= 0 ? pen64 / 64 : -((-pen64 + 63) / 64);
+}
+
+bool RowMajor(const TPoint& a, const TPoint& b)
+{
+    return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+}
+
 }  // namespace
+
+// A scale's labels are numbers, hundreds of them in one font, and laying
+// each one out through the toolkit cost more than all the rest of the
+// strip. So each digit is drawn once, alone, and a number's bits are
+// written from its digits' pixels, each digit at the whole pixel where the
+// sum of the (fractional) advances before it falls. That is exact only
+// where the toolkit draws text that way: no kerning or other shaping
+// between digits, each glyph drawn the same wherever it stands, in the ink
+// alone (no smoothing). Whether it does is not assumed but seen, once per
+// font: the toolkit draws texts holding every pair of digits, and their
+// pixels must be exactly the digits' pixels put together. If they are not,
+// or for any other text, the toolkit draws as before.
+struct BitmapBase::DigitGlyphs {
+    TFont Font;
+    bool Compose = false;
+    std::int64_t Advance[kDigits] = {};  // in 64ths of a pixel
+    std::vector<TPoint> Ink[kDigits];  // relative to where the digit is drawn
+};
 
 std::ptrdiff_t BitStride(int width)
 {
@@ -238,6 +294,101 @@ void BitmapBase::DoLine(TPoint from, TPoint to, TColor color)
     ruler::StepLine(from, to, Width_, Height_, [&](const TRect& run) { Paint(run, rgb); });
 }
 
+std::optional<std::vector<TPoint>> BitmapBase::InkedBy(const std::string& text, TColor ink)
+{
+    const TRect r = TextBounds({0, 0}, text, Font);
+    if (r.IsEmpty())
+        return std::nullopt;
+    const PixelRows scratch = TextScratch(r.Width(), r.Height());
+    const std::uint32_t inked = NativePixel(ink) & kRgbMask;
+    const std::uint32_t paper = NativePixel(ink ^ 0xFFFFFF);
+    for (int y = 0; y < r.Height(); ++y)
+        std::fill_n(scratch.Row(y), r.Width(), paper);
+    TBrush clear;
+    clear.Style = bsClear;
+    RenderText({-r.Left, -r.Top}, text, Font, ink, clear, r.Width(), r.Height());
+    Settle();
+    std::vector<TPoint> pixels;
+    for (int y = 0; y < r.Height(); ++y) {
+        const std::uint32_t* row = scratch.Row(y);
+        for (int x = 0; x < r.Width(); ++x) {
+            const std::uint32_t rgb = row[x] & kRgbMask;
+            if (rgb == inked)
+                pixels.push_back({x + r.Left, y + r.Top});
+            else if (rgb != (paper & kRgbMask))
+                return std::nullopt;
+        }
+    }
+    return pixels;
+}
+
+const BitmapBase::DigitGlyphs& BitmapBase::GlyphsFor(TColor ink)
+{
+    if (Digits_ && Digits_->Font == Font)
+        return *Digits_;
+    auto glyphs = std::make_unique<DigitGlyphs>();
+    glyphs->Font = Font;
+    glyphs->Compose = [&] {
+        for (int d = 0; d < kDigits; ++d) {
+            const std::string digit(1, static_cast<char>('0' + d));
+            auto inked = InkedBy(digit, ink);
+            if (!inked)
+                return false;
+            glyphs->Ink[d] = std::move(*inked);
+            glyphs->Advance[d] = TextAdvance(digit, Font);
+        }
+        for (int d = 0; d < kDigits; ++d) {
+            const std::string probe = Probe(d);
+            const auto drawn = InkedBy(probe, ink);
+            if (!drawn)
+                return false;
+            std::vector<TPoint> composed;
+            std::int64_t pen = 0;
+            for (const char c : probe) {
+                const auto x = static_cast<std::int32_t>(WholePixel(pen));
+                for (const TPoint& p : glyphs->Ink[c - '0'])
+                    composed.push_back({p.X + x, p.Y});
+                pen += glyphs->Advance[c - '0'];
+            }
+            std::sort(composed.begin(), composed.end(), RowMajor);
+            composed.erase(std::unique(composed.begin(), composed.end()), composed.end());
+            if (composed != *drawn)
+                return false;
+        }
+        return true;
+    }();
+    Digits_ = std::move(glyphs);
+    return *Digits_;
+}
+
+bool BitmapBase::StampDigits(TPoint at, const std::string& text, TColor ink)
+{
+    if (!IsNumber(text) || !GlyphsFor(ink).Compose)
+        return false;
+    const DigitGlyphs& glyphs = *Digits_;
+    const int slot = SlotFor(ink);
+    BitRows bits = Bits();
+    std::int64_t pen = 0;
+    bool any = false;
+    for (const char c : text) {
+        const int d = c - '0';
+        const std::int64_t left = std::int64_t{at.X} + WholePixel(pen);
+        for (const TPoint& p : glyphs.Ink[d]) {
+            const std::int64_t x = left + p.X;
+            const std::int64_t y = std::int64_t{at.Y} + p.Y;
+            if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
+                continue;
+            std::uint8_t& byte = BitRow(bits, static_cast<int>(y))[x / 8];
+            const auto mask = static_cast<std::uint8_t>(kHighBit >> (x % 8));
+            byte = static_cast<std::uint8_t>(slot == 1 ? byte | mask : byte & ~mask);
+            any = true;
+        }
+        pen += glyphs.Advance[d];
+    }
+    Blank_ = Blank_ && !(any && slot == 1);
+    return true;
+}
+
 void BitmapBase::DoTextOut(TPoint at, const std::string& text)
 {
     if (text.empty())
@@ -251,6 +402,8 @@ void BitmapBase::DoTextOut(TPoint at, const std::string& text)
         brush.Color = Resolve(brush.Color);
     if (!Full_ && !Fits(ink, brush.Style != bsClear ? brush.Color : ink))
         Promote();
+    if (!Full_ && brush.Style == bsClear && StampDigits(at, text, ink))
+        return;
     if (!Full_) {
         SlotFor(ink);
         if (brush.Style != bsClear)

@@ -15,12 +15,17 @@
 // the text, so whatever the toolkit does there (antialiasing included) is
 // what it would have done on the bitmap itself; the scratch is then written
 // back, as bits while it holds only the two slot colours, or after a
-// promotion when it does not.
+// promotion when it does not. Numbers are the exception, while the toolkit
+// is seen to set digits side by side: their bits are written from each
+// digit's pixels, drawn once (see DigitGlyphs in the source).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ruler/Canvas.h"
 #include "ruler/Types.h"
@@ -121,8 +126,13 @@ protected:
     // cells with `brush.Color` first; `ink` and the brush colour are resolved.
     virtual void RenderText(TPoint at, const std::string& text, const TFont& font, TColor ink,
                           const TBrush& brush, int width, int height) = 0;
+    // How far the pen moves over `text` drawn in `font`, in 64ths of a
+    // pixel (the toolkit's own fractions, where it keeps any).
+    virtual std::int64_t TextAdvance(const std::string& text, const TFont& font) = 0;
 
 private:
+    struct DigitGlyphs;
+
     int Width_;
     int Height_;
     std::uint32_t OpaqueBits_;
@@ -132,6 +142,7 @@ private:
     bool Blank_ = true;
     TColor Slots_[2];
     int SlotsUsed_ = 1;
+    std::unique_ptr<DigitGlyphs> Digits_;
 
     void DoFillRect(const TRect& rect, TColor color) override;
     void DoLine(TPoint from, TPoint to, TColor color) override;
@@ -146,6 +157,13 @@ private:
     int SlotFor(TColor rgb);
     bool Fits(TColor a, TColor b) const;
     void Promote();
+    // Writes a number's digits as bits from their glyphs; false when the
+    // toolkit must draw it (see DigitGlyphs).
+    bool StampDigits(TPoint at, const std::string& text, TColor ink);
+    const DigitGlyphs& GlyphsFor(TColor ink);
+    // What the toolkit inks drawing `text` in the canvas's font at the
+    // origin, relative to it; nothing when it drew any other colour.
+    std::optional<std::vector<TPoint>> InkedBy(const std::string& text, TColor ink);
 };
 
 }  // namespace ui

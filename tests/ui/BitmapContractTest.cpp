@@ -286,6 +286,66 @@ TEST(BackendBitmapStorage, TextInTheOneColourHeldStaysThatColourWhenASecondComes
     }
 }
 
+// Numbers on a two-colour bitmap are written from each digit's pixels
+// wherever the toolkit is seen to allow it; they must be, pixel for pixel,
+// what the toolkit itself draws on a 32-bit bitmap: in any font and size, at
+// any DPI, over lines already there, cut by the bitmap's edges, and beyond
+// the length the toolkit was checked on.
+TEST(BackendBitmapText, NumbersOnTwoColoursAreExactlyWhatTheToolkitDraws)
+{
+    constexpr int kW = 260, kH = 64;
+    struct FontCase {
+        const char* Name;
+        int Size;
+        TFontPitch Pitch;
+        int Dpi;
+    };
+    const FontCase fonts[] = {
+        {"Ms Sans Serif", 8, fpFixed, 96},   {"Ms Sans Serif", 8, fpFixed, 192},
+        {"Ms Sans Serif", 8, fpDefault, 96}, {"Tahoma", 11, fpDefault, 96},
+        {"Courier New", 13, fpFixed, 120},   {"Times New Roman", 9, fpVariable, 144},
+    };
+    struct TextCase {
+        const char* Text;
+        int X, Y;
+    };
+    const TextCase texts[] = {
+        {"0", 3, 20},           {"36000", 30, 4},     {"1234567890", -9, 30},
+        {"987", kW - 12, 2},    {"4455", 120, -7},    {"5", 200, kH - 5},
+        {"2", -20, 10},         {"12345678901234567890123", 8, 44},
+    };
+    for (const FontCase& font : fonts) {
+        SCOPED_TRACE(std::string(font.Name) + " " + std::to_string(font.Size) + "pt at " +
+                     std::to_string(font.Dpi) + " dpi");
+        auto two = ui::backend::CreateBitmap(kW, kH, clCream, font.Dpi);
+        auto full = ui::backend::CreateBitmap(kW, kH, clCream, font.Dpi);
+        // Promoted by two passing colours; cream again everywhere.
+        for (const TColor passing : {RGBToColor(1, 2, 3), RGBToColor(4, 5, 6), clCream}) {
+            full->Canvas().Brush.Color = passing;
+            full->Canvas().FillRect({kW - 1, kH - 1, kW, kH});
+        }
+        ASSERT_EQ(Base(*full).Stored(), Storage::FullColour);
+        for (TBitmap* bitmap : {two.get(), full.get()}) {
+            TCanvas& c = bitmap->Canvas();
+            c.Pen.Color = kInk;
+            c.MoveTo(0, 12);
+            c.LineTo(kW, 12);
+            for (int x = 5; x < kW; x += 10) {
+                c.MoveTo(x, 12);
+                c.LineTo(x, kH);
+            }
+            c.Brush.Style = bsClear;
+            c.Font = TFont{kInk, font.Name, font.Size, font.Pitch};
+            for (const TextCase& text : texts)
+                c.TextOut(text.X, text.Y, text.Text);
+        }
+        EXPECT_EQ(Base(*two).Stored(), Storage::TwoColour);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(two->Pixel(x, y), full->Pixel(x, y)) << x << ", " << y;
+    }
+}
+
 // What a paint shows of any rectangle is exactly what the bitmap holds
 // there, wherever the rectangle starts and ends within the bytes of a row.
 TEST(BackendBitmapShown, AnySubRectangleShowsExactlyTheStoredPixels)

@@ -1,5 +1,6 @@
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -167,6 +168,11 @@ protected:
                              ToQColor(brush.Color));
         painter.setPen(ToQColor(ink));
         painter.drawText(at.X, at.Y + metrics.ascent(), label);
+    }
+
+    std::int64_t TextAdvance(const std::string& text, const TFont& font) override
+    {
+        return std::llround(QFontMetricsF(Made(font).QtFont).horizontalAdvance(ToQString(text)) * 64);
     }
 
 private:

@@ -195,6 +195,17 @@ protected:
         GdiFlush();
     }
 
+    std::int64_t TextAdvance(const std::string& text, const TFont& font) override
+    {
+        if (!MakeScratchDc())
+            return 0;
+        SelectObject(ScratchDc_, Font(font));
+        const std::wstring wide = Widen(text);
+        SIZE cells{};
+        GetTextExtentPoint32W(ScratchDc_, wide.data(), static_cast<int>(wide.size()), &cells);
+        return std::int64_t{cells.cx} * 64;
+    }
+
 private:
     int Dpi_;
     HDC Dc_ = nullptr;

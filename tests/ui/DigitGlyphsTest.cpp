@@ -1,0 +1,191 @@
+// Numbers put together from their digits' pixels, on a bitmap whose toolkit
+// is made up here, so that each way a toolkit may set text can be tried:
+// numbers may be put together only where the result is exactly what the
+// toolkit draws; otherwise the toolkit draws them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/BitmapBase.h"
+
+namespace {
+
+constexpr TColor kPaper = clCream;
+constexpr TColor kInk = clBlack;
+
+// How the made-up toolkit sets digits. Digit d inks a column of d + 1
+// pixels and one pixel right of its top; the pen moves by Advance64 (64ths
+// of a pixel) per digit.
+struct Toolkit {
+    const char* Name;
+    std::int64_t Advance64 = 5 * 64;
+    bool RoundedPositions = false;  // a glyph at the nearest pixel, not the one its pen is in
+    int KernAfterSeven = 0;         // pixels a digit after a 7 moves left
+    bool OddColumnsLower = false;   // a glyph drawn one row lower at odd scratch columns
+    bool Smooth = false;            // a grey pixel beside every glyph
+};
+
+class FakeBitmap final : public ui::BitmapBase {
+public:
+    FakeBitmap(int width, int height, const Toolkit& toolkit)
+        : BitmapBase(width, height, kPaper, 0xFF000000u),
+          Toolkit_(toolkit),
+          Bits_(static_cast<std::size_t>(ui::BitStride(width) * height))
+    {
+    }
+
+    int Renders = 0;  // how often the toolkit was asked to draw
+
+protected:
+    TColor Resolve(TColor color) const override { return color; }
+    ui::BitRows Bits() const override
+    {
+        return {const_cast<std::uint8_t*>(Bits_.data()), ui::BitStride(Width())};
+    }
+    ui::PixelRows MakeFullColour() override
+    {
+        Full_.assign(static_cast<std::size_t>(Width() * Height()), 0);
+        return FullColour();
+    }
+    void DropBits() override { Bits_.clear(); }
+    ui::PixelRows FullColour() const override
+    {
+        return {const_cast<std::uint32_t*>(Full_.data()), static_cast<std::ptrdiff_t>(Width()) * 4};
+    }
+
+    TRect TextBounds(TPoint at, const std::string& text, const TFont&) override
+    {
+        const auto cells = static_cast<int>(text.size() * static_cast<std::size_t>(Toolkit_.Advance64 / 64 + 1));
+        return {at.X - 8, at.Y - 2, at.X + cells + 8, at.Y + 14};
+    }
+
+    ui::PixelRows TextScratch(int width, int height) override
+    {
+        Scratch_.assign(static_cast<std::size_t>(width * height), 0);
+        ScratchWidth_ = width;
+        ScratchHeight_ = height;
+        return {Scratch_.data(), static_cast<std::ptrdiff_t>(width) * 4};
+    }
+
+    void RenderText(TPoint at, const std::string& text, const TFont&, TColor ink, const TBrush&,
+                    int width, int height) override
+    {
+        ++Renders;
+        const auto put = [&](int x, int y, TColor colour) {
+            if (x >= 0 && y >= 0 && x < width && y < height)
+                Scratch_[static_cast<std::size_t>(y * ScratchWidth_ + x)] = NativePixel(colour);
+        };
+        std::int64_t pen = 0;
+        char before = 0;
+        for (const char c : text) {
+            int x = at.X + static_cast<int>(Toolkit_.RoundedPositions ? (pen + 32) / 64 : pen / 64);
+            if (before == '7')
+                x -= Toolkit_.KernAfterSeven;
+            const int base = at.Y + 10 + (Toolkit_.OddColumnsLower && x % 2 != 0 ? 1 : 0);
+            const int d = c >= '0' && c <= '9' ? c - '0' : 9;
+            for (int k = 0; k <= d; ++k)
+                put(x, base - k, ink);
+            put(x + 1, base - d, ink);
+            if (Toolkit_.Smooth)
+                put(x + 2, base, RGBToColor(128, 128, 128));
+            pen += Toolkit_.Advance64;
+            before = c;
+        }
+    }
+
+    std::int64_t TextAdvance(const std::string& text, const TFont&) override
+    {
+        return static_cast<std::int64_t>(text.size()) * Toolkit_.Advance64;
+    }
+
+private:
+    Toolkit Toolkit_;
+    std::vector<std::uint8_t> Bits_;
+    std::vector<std::uint32_t> Full_;
+    std::vector<std::uint32_t> Scratch_;
+    int ScratchWidth_ = 0;
+    int ScratchHeight_ = 0;
+};
+
+constexpr int kW = 180, kH = 40;
+
+struct Label {
+    const char* Text;
+    int X, Y;
+};
+
+// Numbers anywhere (cut by the edges too), digits after a 7 included, and
+// two texts that are not numbers.
+const Label kLabels[] = {
+    {"0", 2, 3},      {"17", 20, 3},  {"7777", 40, 6},  {"36000", -7, 20}, {"9071", 160, 22},
+    {"5", 60, -6},    {"42", 90, 33}, {"-5", 120, 4},   {"7a", 140, 8},
+};
+
+void Draw(TBitmap& bitmap)
+{
+    TCanvas& c = bitmap.Canvas();
+    c.Pen.Color = kInk;
+    c.MoveTo(0, 9);
+    c.LineTo(kW, 9);
+    c.Brush.Style = bsClear;
+    c.Font.Color = kInk;
+    for (const Label& label : kLabels)
+        c.TextOut(label.X, label.Y, label.Text);
+}
+
+struct Case {
+    Toolkit Kit;
+    bool Composes;  // numbers are put together rather than drawn one by one
+};
+
+class DigitGlyphs : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DigitGlyphs, NumbersAreExactlyWhatTheToolkitDraws)
+{
+    const Case& c = GetParam();
+    FakeBitmap two(kW, kH, c.Kit);
+    FakeBitmap full(kW, kH, c.Kit);
+    // A third colour promotes it; then it is paper again everywhere.
+    for (const TColor passing : {RGBToColor(1, 2, 3), RGBToColor(4, 5, 6), kPaper}) {
+        full.Canvas().Brush.Color = passing;
+        full.Canvas().FillRect({0, 0, 1, 1});
+    }
+    ASSERT_EQ(full.Stored(), ui::BitmapBase::Storage::FullColour);
+
+    Draw(two);
+    Draw(full);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(two.Pixel(x, y), full.Pixel(x, y)) << x << ", " << y;
+
+    // The toolkit always draws the two texts that are not numbers; the
+    // numbers only where they cannot be put together.
+    constexpr int kNumbers = 7, kOthers = 2;
+    if (c.Composes) {
+        const int checks = two.Renders - kOthers;  // each digit alone, then what shows they compose
+        FakeBitmap again(kW, kH, c.Kit);
+        Draw(again);
+        Draw(again);
+        EXPECT_EQ(again.Renders, checks + 2 * kOthers) << "numbers drawn one by one";
+    } else if (!c.Kit.Smooth) {
+        EXPECT_GE(two.Renders, kNumbers + kOthers);
+        FakeBitmap again(kW, kH, c.Kit);
+        Draw(again);
+        Draw(again);
+        EXPECT_EQ(again.Renders - two.Renders, kNumbers + kOthers) << "numbers put together";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toolkits, DigitGlyphs,
+    ::testing::Values(Case{{"WholePixelAdvances"}, true},
+                      Case{{"FractionalAdvances", 5 * 64 + 22}, true},
+                      Case{{"RoundedPositions", 5 * 64 + 40, true}, false},
+                      Case{{"KerningAfterSeven", 5 * 64, false, 1}, false},
+                      Case{{"GlyphsDifferWhereTheyStand", 5 * 64 + 32, false, 0, true}, false},
+                      Case{{"SmoothedEdges", 5 * 64, false, 0, false, true}, false}),
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.Kit.Name); });
+
+}  // namespace
