@@ -324,8 +324,14 @@ std::optional<std::vector<TPoint>> BitmapBase::InkedBy(const std::string& text, 
 
 const BitmapBase::DigitGlyphs& BitmapBase::GlyphsFor(TColor ink)
 {
-    if (Digits_ && Digits_->Font == Font)
-        return *Digits_;
+    // Kept for a few fonts, so that labels alternating between fonts do not
+    // make their digits again each time.
+    constexpr std::size_t kFontsKept = 8;
+    for (const auto& kept : Digits_)
+        if (kept->Font == Font)
+            return *kept;
+    if (Digits_.size() == kFontsKept)
+        Digits_.erase(Digits_.begin());
     auto glyphs = std::make_unique<DigitGlyphs>();
     glyphs->Font = Font;
     glyphs->Compose = [&] {
@@ -357,15 +363,17 @@ const BitmapBase::DigitGlyphs& BitmapBase::GlyphsFor(TColor ink)
         }
         return true;
     }();
-    Digits_ = std::move(glyphs);
-    return *Digits_;
+    Digits_.push_back(std::move(glyphs));
+    return *Digits_.back();
 }
 
 bool BitmapBase::StampDigits(TPoint at, const std::string& text, TColor ink)
 {
-    if (!IsNumber(text) || !GlyphsFor(ink).Compose)
+    if (!IsNumber(text))
         return false;
-    const DigitGlyphs& glyphs = *Digits_;
+    const DigitGlyphs& glyphs = GlyphsFor(ink);
+    if (!glyphs.Compose)
+        return false;
     const int slot = SlotFor(ink);
     BitRows bits = Bits();
     std::int64_t pen = 0;

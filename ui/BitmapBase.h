@@ -142,7 +142,7 @@ private:
     bool Blank_ = true;
     TColor Slots_[2];
     int SlotsUsed_ = 1;
-    std::unique_ptr<DigitGlyphs> Digits_;
+    std::vector<std::unique_ptr<DigitGlyphs>> Digits_;  // the fonts used last
 
     void DoFillRect(const TRect& rect, TColor color) override;
     void DoLine(TPoint from, TPoint to, TColor color) override;
@@ -160,6 +160,7 @@ private:
     // Writes a number's digits as bits from their glyphs; false when the
     // toolkit must draw it (see DigitGlyphs).
     bool StampDigits(TPoint at, const std::string& text, TColor ink);
+    // The canvas font's digits, made the first time it draws a number.
     const DigitGlyphs& GlyphsFor(TColor ink);
     // What the toolkit inks drawing `text` in the canvas's font at the
     // origin, relative to it; nothing when it drew any other colour.

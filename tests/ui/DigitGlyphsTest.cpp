@@ -178,6 +178,26 @@ TEST_P(DigitGlyphs, NumbersAreExactlyWhatTheToolkitDraws)
     }
 }
 
+// Labels alternating between fonts: each font's digits are made once, not
+// again at every change of font.
+TEST(DigitGlyphsFonts, AlternatingFontsMakeEachFontsDigitsOnce)
+{
+    const Toolkit kit{"WholePixelAdvances"};
+    FakeBitmap one(kW, kH, kit);
+    one.Canvas().Brush.Style = bsClear;
+    one.Canvas().TextOut(10, 10, "12");
+    const int perFont = one.Renders;  // the digits and their check, for one font
+
+    FakeBitmap bitmap(kW, kH, kit);
+    TCanvas& c = bitmap.Canvas();
+    c.Brush.Style = bsClear;
+    for (int i = 0; i < 12; ++i) {
+        c.Font.Size = 8 + i % 3;
+        c.TextOut(10 * i, 10, std::to_string(100 + i));
+    }
+    EXPECT_EQ(bitmap.Renders, 3 * perFont);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Toolkits, DigitGlyphs,
     ::testing::Values(Case{{"WholePixelAdvances"}, true},
