@@ -110,6 +110,22 @@ struct BitmapBase::DigitGlyphs {
     bool Compose = false;
     std::int64_t Advance[kDigits] = {};  // in 64ths of a pixel
     std::vector<TPoint> Ink[kDigits];  // relative to where the digit is drawn
+
+    // Calls put(x, y) for each pixel the digits of `number` ink when put
+    // together at the origin. The check and the drawing both place digits
+    // here, so what was checked is what is drawn.
+    template <typename Put>
+    void Place(const std::string& number, Put put) const
+    {
+        std::int64_t pen = 0;
+        for (const char c : number) {
+            const int d = c - '0';
+            const std::int64_t left = WholePixel(pen);
+            for (const TPoint& p : Ink[d])
+                put(left + p.X, std::int64_t{p.Y});
+            pen += Advance[d];
+        }
+    }
 };
 
 std::ptrdiff_t BitStride(int width)
@@ -302,6 +318,7 @@ std::optional<std::vector<TPoint>> BitmapBase::InkedBy(const std::string& text, 
     const PixelRows scratch = TextScratch(r.Width(), r.Height());
     const std::uint32_t inked = NativePixel(ink) & kRgbMask;
     const std::uint32_t paper = NativePixel(ink ^ 0xFFFFFF);
+    const std::uint32_t unmarked = paper & kRgbMask;
     for (int y = 0; y < r.Height(); ++y)
         std::fill_n(scratch.Row(y), r.Width(), paper);
     TBrush clear;
@@ -315,7 +332,7 @@ std::optional<std::vector<TPoint>> BitmapBase::InkedBy(const std::string& text, 
             const std::uint32_t rgb = row[x] & kRgbMask;
             if (rgb == inked)
                 pixels.push_back({x + r.Left, y + r.Top});
-            else if (rgb != (paper & kRgbMask))
+            else if (rgb != unmarked)
                 return std::nullopt;
         }
     }
@@ -349,13 +366,9 @@ const BitmapBase::DigitGlyphs& BitmapBase::GlyphsFor(TColor ink)
             if (!drawn)
                 return false;
             std::vector<TPoint> composed;
-            std::int64_t pen = 0;
-            for (const char c : probe) {
-                const auto x = static_cast<std::int32_t>(WholePixel(pen));
-                for (const TPoint& p : glyphs->Ink[c - '0'])
-                    composed.push_back({p.X + x, p.Y});
-                pen += glyphs->Advance[c - '0'];
-            }
+            glyphs->Place(probe, [&](std::int64_t x, std::int64_t y) {
+                composed.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+            });
             std::sort(composed.begin(), composed.end(), RowMajor);
             composed.erase(std::unique(composed.begin(), composed.end()), composed.end());
             if (composed != *drawn)
@@ -376,23 +389,17 @@ bool BitmapBase::StampDigits(TPoint at, const std::string& text, TColor ink)
         return false;
     const int slot = SlotFor(ink);
     BitRows bits = Bits();
-    std::int64_t pen = 0;
     bool any = false;
-    for (const char c : text) {
-        const int d = c - '0';
-        const std::int64_t left = std::int64_t{at.X} + WholePixel(pen);
-        for (const TPoint& p : glyphs.Ink[d]) {
-            const std::int64_t x = left + p.X;
-            const std::int64_t y = std::int64_t{at.Y} + p.Y;
-            if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
-                continue;
-            std::uint8_t& byte = BitRow(bits, static_cast<int>(y))[x / 8];
-            const auto mask = static_cast<std::uint8_t>(kHighBit >> (x % 8));
-            byte = static_cast<std::uint8_t>(slot == 1 ? byte | mask : byte & ~mask);
-            any = true;
-        }
-        pen += glyphs.Advance[d];
-    }
+    glyphs.Place(text, [&](std::int64_t dx, std::int64_t dy) {
+        const std::int64_t x = at.X + dx;
+        const std::int64_t y = at.Y + dy;
+        if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
+            return;
+        std::uint8_t& byte = BitRow(bits, static_cast<int>(y))[x / 8];
+        const auto mask = static_cast<std::uint8_t>(kHighBit >> (x % 8));
+        byte = static_cast<std::uint8_t>(slot == 1 ? byte | mask : byte & ~mask);
+        any = true;
+    });
     Blank_ = Blank_ && !(any && slot == 1);
     return true;
 }
