@@ -161,21 +161,21 @@ TEST_P(DigitGlyphs, NumbersAreExactlyWhatTheToolkitDraws)
             ASSERT_EQ(two.Pixel(x, y), full.Pixel(x, y)) << x << ", " << y;
 
     // The toolkit always draws the two texts that are not numbers; the
-    // numbers only where they cannot be put together.
+    // numbers only where they cannot be put together. Drawing everything a
+    // second time asks it for just those (the digits and their check are
+    // made once). A smoothing toolkit promotes the bitmap, which then
+    // draws everything through the toolkit: not counted.
+    if (c.Kit.Smooth)
+        return;
     constexpr int kNumbers = 7, kOthers = 2;
-    if (c.Composes) {
-        const int checks = two.Renders - kOthers;  // each digit alone, then what shows they compose
-        FakeBitmap again(kW, kH, c.Kit);
-        Draw(again);
-        Draw(again);
-        EXPECT_EQ(again.Renders, checks + 2 * kOthers) << "numbers drawn one by one";
-    } else if (!c.Kit.Smooth) {
+    if (!c.Composes) {
         EXPECT_GE(two.Renders, kNumbers + kOthers);
-        FakeBitmap again(kW, kH, c.Kit);
-        Draw(again);
-        Draw(again);
-        EXPECT_EQ(again.Renders - two.Renders, kNumbers + kOthers) << "numbers put together";
     }
+    FakeBitmap again(kW, kH, c.Kit);
+    Draw(again);
+    Draw(again);
+    EXPECT_EQ(again.Renders - two.Renders, kOthers + (c.Composes ? 0 : kNumbers))
+        << (c.Composes ? "numbers drawn one by one" : "numbers put together");
 }
 
 // Labels alternating between fonts: each font's digits are made once, not
