@@ -1,14 +1,9 @@
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QIcon>
-#include <QImage>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QPalette>
-#include <QPixmap>
 #include <QScreen>
 #include <cmath>
 #include <condition_variable>
@@ -22,6 +17,7 @@
 #include "ui/Backend.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtDisplay.h"
+#include "ui/qt/X11Frame.h"
 
 namespace {
 
@@ -81,7 +77,6 @@ private:
 };
 // After TheApp, so that an exit without Finalize joins it first.
 FontWarmer Fonts;
-bool IconShown = false;
 int Argc = 1;
 char Arg0[] = "ruler";
 char* Argv[] = {Arg0, nullptr};
@@ -151,37 +146,6 @@ void ui::backend::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void ui::qt::ShowProgramIconSoon()
-{
-    if (IconShown)
-        return;
-    IconShown = true;
-    // The program's icon travels inside it, as MAINICON does in a Windows
-    // executable: one picture per size under :/MAINICON. Every window then
-    // carries it for title bars and task switchers. Decoding the pictures
-    // is not worth delaying the first frame for: this runs once the first
-    // frame has reached the screen, and window managers show an icon set on
-    // a mapped window at once.
-    QMetaObject::invokeMethod(
-        TheApp.get(),
-        [] {
-            QIcon icon;
-            for (const QFileInfo& picture :
-                 QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files)) {
-                // Read as the PNG they are: a reader left to guess loads
-                // every image format plugin to ask each one.
-                QImageReader reader(picture.filePath(), "png");
-                reader.setAutoDetectImageFormat(false);
-                const QImage image = reader.read();
-                if (!image.isNull())
-                    icon.addPixmap(QPixmap::fromImage(image));
-            }
-            if (!icon.isNull())
-                QApplication::setWindowIcon(icon);
-        },
-        Qt::QueuedConnection);
-}
-
 void ui::backend::Finalize()
 {
     Fonts.Join();
@@ -200,8 +164,11 @@ void ui::backend::QuitMessageLoop()
 
 void ui::backend::ShowErrorBox(const std::string& title, const std::string& message)
 {
-    ui::qt::ShowProgramIconSoon();
-    QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(message));
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(message),
+                    QMessageBox::Ok);
+    box.winId();
+    ui::qt::SetProgramIcon(box);
+    box.exec();
 }
 
 void ui::backend::SetScreenCursor(TCursor cursor)

@@ -30,10 +30,6 @@ inline QRect ToQRect(const TRect& r)
 // its top-left corner at `at`.
 void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source);
 
-// Gives every window the program's icon, once, after the frame being painted
-// now has reached the screen.
-void ShowProgramIconSoon();
-
 // The native window behind a form peer made by this backend.
 QWidget* WidgetOf(FormPeer& peer);
 

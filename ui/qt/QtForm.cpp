@@ -142,7 +142,13 @@ protected:
         QPainter painter(this);
         PainterSurface surface(painter, event->region());
         Form_.HandlePaint(surface, FromQRect(event->rect()));
-        ShowProgramIconSoon();
+        if (!IconGiven_) {
+            IconGiven_ = true;
+            // Not worth delaying the first frame for: once it is on its way
+            // to the screen. Window managers show an icon set on a mapped
+            // window at once.
+            QMetaObject::invokeMethod(this, [this] { SetProgramIcon(*this); }, Qt::QueuedConnection);
+        }
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -206,6 +212,7 @@ private:
     TForm& Form_;
     TFormBorderStyle Style_ = bsSizeable;
     QSize Designed_;
+    bool IconGiven_ = false;
     QMetaObject::Connection DpiWatch_;
 
     void ApplyFrame()

@@ -1,8 +1,10 @@
 #include "ui/qt/X11Frame.h"
 
 #include <QGuiApplication>
+#include <QResource>
 #include <QWidget>
 #include <cstdint>
+#include <cstring>
 #include <xcb/xcb.h>
 
 namespace ui::qt {
@@ -34,20 +36,33 @@ constexpr std::uint32_t kDecorMenu = 1u << 4;
 constexpr std::uint32_t kDecorMinimize = 1u << 5;
 constexpr std::uint32_t kDecorMaximize = 1u << 6;
 
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers to the X11 interface without having
+    // an X connection: there is no window manager to tell anything then.
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+    return atom;
+}
+
 }  // namespace
 
 void SetFixedFrameHints(QWidget& window)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers to the X11 interface without having
-    // an X connection: there is no frame to hint then.
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return;
-    const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    if (atom == nullptr)
+    const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
         return;
     // The frame gets no resize handles. The resize function itself stays:
     // window managers (openbox, xfwm4, mutter) refuse to maximize a window
@@ -61,9 +76,38 @@ void SetFixedFrameHints(QWidget& window)
         0,
     };
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        atom->atom, atom->atom, 32, sizeof hints / 4, &hints);
+                        atom, atom, 32, sizeof hints / 4, &hints);
     xcb_flush(connection);
-    free(atom);
+}
+
+void SetProgramIcon(QWidget& window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr)
+        return;
+    // Made by the build from the icon's pictures, already in the form the
+    // property takes: for each size its width, height and pixels, as
+    // 32-bit numbers in this machine's byte order (resources/icon-pixels.cpp
+    // of the program). Stored uncompressed, it is sent straight from the
+    // program's image; pictures decoded at run time and handed to the
+    // toolkit would be held three times over (0.4 MB).
+    const QResource pixels(QStringLiteral(":/MAINICON/pixels"));
+    QByteArray unpacked;
+    const uchar* data = pixels.data();
+    qint64 size = pixels.size();
+    if (pixels.isValid() && pixels.compressionAlgorithm() != QResource::NoCompression) {
+        unpacked = pixels.uncompressedData();
+        data = reinterpret_cast<const uchar*>(unpacked.constData());
+        size = unpacked.size();
+    }
+    if (!pixels.isValid() || data == nullptr || size < 12 || size % 4 != 0)
+        return;
+    const xcb_atom_t atom = Atom(connection, "_NET_WM_ICON");
+    if (atom == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                        atom, XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(size / 4), data);
+    xcb_flush(connection);
 }
 
 }  // namespace ui::qt

@@ -8,4 +8,9 @@ namespace ui::qt {
 // with maximize and minimize. Does nothing on other platforms.
 void SetFixedFrameHints(QWidget& window);
 
+// On X11, gives the window the program's icon, for its title bar and task
+// switchers. Does nothing on other platforms, or in a program built
+// without the icon.
+void SetProgramIcon(QWidget& window);
+
 }  // namespace ui::qt
