@@ -19,9 +19,11 @@ void Initialize()
     // The program makes its one strip bitmap on a fresh heap, so the pages
     // are new to the process. glibc raises its mmap threshold after the
     // first large free and would then hand later iterations memory that is
-    // already mapped and touched; a fixed threshold keeps every large block
-    // a fresh mapping, as in the program.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // already mapped and touched. Fixed at glibc's starting value, the one
+    // the program's first large block meets, it keeps every block of
+    // 128 KiB or more (the strip's 756 KB of bits among them) a fresh
+    // mapping, as in the program.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
 }
 
 struct PlainBitmap::Impl {
