@@ -395,9 +395,7 @@ bool BitmapBase::StampDigits(TPoint at, const std::string& text, TColor ink)
         const std::int64_t y = at.Y + dy;
         if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
             return;
-        std::uint8_t& byte = BitRow(bits, static_cast<int>(y))[x / 8];
-        const auto mask = static_cast<std::uint8_t>(kHighBit >> (x % 8));
-        byte = static_cast<std::uint8_t>(slot == 1 ? byte | mask : byte & ~mask);
+        WriteBits(BitRow(bits, static_cast<int>(y)), static_cast<int>(x), static_cast<int>(x) + 1, slot == 1);
         any = true;
     });
     Blank_ = Blank_ && !(any && slot == 1);
