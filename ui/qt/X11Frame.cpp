@@ -88,25 +88,19 @@ void SetProgramIcon(QWidget& window)
     // Made by the build from the icon's pictures, already in the form the
     // property takes: for each size its width, height and pixels, as
     // 32-bit numbers in this machine's byte order (resources/icon-pixels.cpp
-    // of the program). Stored uncompressed, it is sent straight from the
-    // program's image; pictures decoded at run time and handed to the
-    // toolkit would be held three times over (0.4 MB).
-    const QResource pixels(QStringLiteral(":/MAINICON/pixels"));
-    QByteArray unpacked;
-    const uchar* data = pixels.data();
-    qint64 size = pixels.size();
-    if (pixels.isValid() && pixels.compressionAlgorithm() != QResource::NoCompression) {
-        unpacked = pixels.uncompressedData();
-        data = reinterpret_cast<const uchar*>(unpacked.constData());
-        size = unpacked.size();
-    }
-    if (!pixels.isValid() || data == nullptr || size < 12 || size % 4 != 0)
+    // of the program). Stored uncompressed, it comes back without a copy
+    // and is sent straight from the program's image; pictures decoded at
+    // run time and handed to the toolkit would be held three times over
+    // (0.4 MB).
+    const QByteArray pixels = QResource(QStringLiteral(":/MAINICON/pixels")).uncompressedData();
+    if (pixels.size() < 12 || pixels.size() % 4 != 0)
         return;
     const xcb_atom_t atom = Atom(connection, "_NET_WM_ICON");
     if (atom == XCB_ATOM_NONE)
         return;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        atom, XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(size / 4), data);
+                        atom, XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(pixels.size() / 4),
+                        pixels.constData());
     xcb_flush(connection);
 }
 
