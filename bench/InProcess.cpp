@@ -5,6 +5,8 @@
 //    bitmap's creation included; against one plain fill of a freshly made
 //    32-bit bitmap of the same size, the toolkit's own (FreshFill), and against a second
 //    fill of memory already touched (TouchedFill, the bandwidth floor).
+//    Every repetition finds the label font loaded: the process's first
+//    paint, which loads it, is timed once before them (first_paint_ms).
 //  - DragMove: one Image1MouseMove through the form's mouse routing, then
 //    the platform's repaint of the viewport, at three strip offsets;
 //    against copying one viewport-sized rectangle out of a strip-sized
@@ -19,6 +21,7 @@
 // none of them judges a time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,20 +52,36 @@ void Fail(benchmark::State& state, const char* message)
 constexpr int kGrabX = 500;
 constexpr int kGrabY = 100;
 
+std::unique_ptr<TBitmap> PaintStrip()
+{
+    std::unique_ptr<TBitmap> bitmap =
+        ui::backend::CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, kDpi);
+    ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
+    return bitmap;
+}
+
+// A tick column and the cream between ticks: the drawing happened.
+bool Drawn(const TBitmap& bitmap)
+{
+    return bitmap.Pixel(35990, 100) == clBlack && bitmap.Pixel(35995, 100) == clCream;
+}
+
+// The first strip painted in the process, timed by main before any
+// benchmark runs (milliseconds).
+double FirstPaintMs = 0;
+
 void RulerPaint(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::unique_ptr<TBitmap> bitmap =
-            ui::backend::CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, kDpi);
-        ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
+        std::unique_ptr<TBitmap> bitmap = PaintStrip();
         state.PauseTiming();
-        // A tick column and the cream between ticks: the drawing happened.
-        if (bitmap->Pixel(35990, 100) != clBlack || bitmap->Pixel(35995, 100) != clCream)
+        if (!Drawn(*bitmap))
             Fail(state, "the ruler was not drawn");
         bitmap.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * ruler::kStripWidth * ruler::kStripHeight * 4);
+    state.counters["first_paint_ms"] = FirstPaintMs;
 }
 
 void FreshFill(benchmark::State& state)
@@ -222,6 +241,23 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The first text a process draws loads the label font and readies its
+    // digits, once per run; in the program that is part of start-up, which
+    // is measured whole. Without this paint, whichever repetition came first
+    // in the shuffled order would carry it, or none would when a window or
+    // the storage figure had drawn first, and the spread would measure the
+    // order. It is timed and reported on its own.
+    {
+        const auto started = std::chrono::steady_clock::now();
+        const std::unique_ptr<TBitmap> first = PaintStrip();
+        FirstPaintMs = std::chrono::duration<double, std::milli>(
+                           std::chrono::steady_clock::now() - started)
+                           .count();
+        if (!Drawn(*first)) {
+            std::fprintf(stderr, "bench_inprocess: the first ruler was not drawn\n");
+            return 1;
+        }
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The window made for the drag is still up and the toolkit never ran
