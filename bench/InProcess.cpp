@@ -52,10 +52,18 @@ void Fail(benchmark::State& state, const char* message)
 constexpr int kGrabX = 500;
 constexpr int kGrabY = 100;
 
-std::unique_ptr<TBitmap> PaintStrip()
+// The image 172 pixels high at 96 DPI, 344 at 192, as the program makes
+// it; FormCreate paints the same 172 rows on it.
+int StripBitmapHeight(int dpi)
+{
+    return ruler::kStripHeight * dpi / kDpi;
+}
+
+// What FormCreate draws, on the backend's own bitmap.
+std::unique_ptr<TBitmap> PaintStrip(int dpi = kDpi)
 {
     std::unique_ptr<TBitmap> bitmap =
-        ui::backend::CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, kDpi);
+        ui::backend::CreateBitmap(ruler::kStripWidth, StripBitmapHeight(dpi), clCream, dpi);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     return bitmap;
 }
@@ -116,19 +124,15 @@ void TouchedFill(benchmark::State& state)
 }
 
 // Not a time: the bytes the strip's pixels take once the ruler is painted,
-// as the program makes the bitmap at state.range(0) DPI (the image 172
-// pixels high at 96 DPI, 344 at 192; FormCreate paints the same 172 rows).
+// as the program makes the bitmap at state.range(0) DPI.
 void StripStorage(benchmark::State& state)
 {
     const int dpi = static_cast<int>(state.range(0));
-    const int height = ruler::kStripHeight * dpi / kDpi;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::unique_ptr<TBitmap> bitmap =
-            ui::backend::CreateBitmap(ruler::kStripWidth, height, clCream, dpi);
-        ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
+        const std::unique_ptr<TBitmap> bitmap = PaintStrip(dpi);
         const auto* stored = dynamic_cast<const ui::BitmapBase*>(bitmap.get());
-        if (stored == nullptr || bitmap->Pixel(35990, 100) != clBlack) {
+        if (stored == nullptr || !Drawn(*bitmap)) {
             Fail(state, "the ruler was not drawn on the backend's bitmap");
             break;
         }
@@ -136,7 +140,7 @@ void StripStorage(benchmark::State& state)
     }
     state.counters["storage_bytes"] = static_cast<double>(bytes);
     state.counters["full_colour_bytes"] =
-        static_cast<double>(std::size_t{4} * ruler::kStripWidth * static_cast<std::size_t>(height));
+        static_cast<double>(std::size_t{4} * ruler::kStripWidth * static_cast<std::size_t>(StripBitmapHeight(dpi)));
 }
 
 // The program's window, made once the way the program makes it, shown.
