@@ -166,7 +166,7 @@ void ui::backend::ShowErrorBox(const std::string& title, const std::string& mess
 {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(message),
                     QMessageBox::Ok);
-    box.winId();
+    box.winId();  // its native window made now, to carry the icon when shown
     ui::qt::SetProgramIcon(box);
     box.exec();
 }
