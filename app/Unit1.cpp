@@ -12,8 +12,11 @@ void TForm1::FormCreate(TObject*)
 {
     Panel1->SetWidth(ruler::kStripWidth);
     Image1->SetWidth(ruler::kStripWidth);
+    // The canvas first: when the strip's bitmap cannot be made, nothing
+    // after it happens, R included.
+    TCanvas& canvas = *Image1->Canvas();
     R = ruler::kStripRect;
-    ruler::PaintRuler(*Image1->Canvas(), R);
+    ruler::PaintRuler(canvas, R);
 }
 
 void TForm1::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y)

@@ -46,6 +46,8 @@ TEST(NoStripBitmap, TheErrorIsShownAndTheWindowOpensBlankPansAndCloses)
     // What FormCreate did before asking for the bitmap stands.
     EXPECT_EQ(Form1->Panel1->Width(), 36000);
     EXPECT_EQ(Form1->Image1->Width(), 36000);
+    // ... and what comes after it does not: R keeps its value from start.
+    EXPECT_EQ(R, TRect{});
 
     bool shown = false;
     ::testing::AssertionResult blankAsOpened = ::testing::AssertionFailure() << "not painted";

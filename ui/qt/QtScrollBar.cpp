@@ -1,8 +1,12 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "ui/Backend.h"
 #include "ui/qt/QtBackend.h"
@@ -10,6 +14,21 @@
 namespace ui::qt {
 
 namespace {
+
+// The scroll bar's own menu, item by item, and the notification each choice
+// sends, as a native scroll bar's menu reports them. Qt's own menu moves the
+// thumb for "Scroll here" without telling anyone.
+struct MenuChoice {
+    const char* Text;
+    TScrollCode Code;
+    bool SeparatorBefore;
+};
+constexpr MenuChoice kMenu[] = {
+    {"Scroll here", scPosition, false}, {"Left edge", scTop, true},
+    {"Right edge", scBottom, false},    {"Page left", scPageUp, true},
+    {"Page right", scPageDown, false},  {"Scroll left", scLineUp, true},
+    {"Scroll right", scLineDown, false},
+};
 
 // Qt's scroll bar moves itself on each action. This one reports the action
 // as a scroll code and lets TScrollBar decide the position, and closes every
@@ -115,7 +134,19 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent* event) override
     {
-        QScrollBar::contextMenuEvent(event);  // runs the menu to its end
+        QMenu menu(this);
+        for (const MenuChoice& choice : kMenu) {
+            if (choice.SeparatorBefore)
+                menu.addSeparator();
+            menu.addAction(QString::fromLatin1(choice.Text))->setData(static_cast<int>(choice.Code));
+        }
+        const QAction* chosen = menu.exec(event->globalPos());
+        event->accept();
+        if (chosen == nullptr)
+            return;
+        const auto code = static_cast<TScrollCode>(chosen->data().toInt());
+        Bar_.Scroll(code, code == scPosition ? PositionAt(event->pos().x()) : 0);
+        Pending_ = true;
         EndGesture();
     }
 
@@ -145,6 +176,18 @@ private:
         // the scroll bar settled on, not Qt's own step.
         setSliderPosition(Bar_.Position());
         Pending_ = true;
+    }
+
+    // The position that puts the thumb's middle at client x `x` of the bar.
+    int PositionAt(int x)
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect groove = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, this);
+        const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const int span = groove.width() - thumb.width();
+        const int at = std::clamp(x - groove.left() - thumb.width() / 2, 0, span);
+        return QStyle::sliderValueFromPosition(minimum(), maximum(), at, span);
     }
 
     void EndGesture()

@@ -2,12 +2,17 @@
 // action becomes the scroll code it stands for, and every gesture ends with
 // scEndScroll.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -84,6 +89,33 @@ void Wheel(QScrollBar& bar, int notches)
     QWheelEvent event(QPointF(at), QPointF(bar.mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&bar, &event);
+}
+
+// Opens the bar's menu as a right click at client x `x` does and picks the
+// item `text` from it with the keyboard, as a user may. The item's name
+// must be on the menu; the test fails otherwise (and closes it).
+void MenuChoice(QScrollBar& bar, const QString& text, int x)
+{
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                found = true;
+                menu->setActiveAction(action);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(menu, &enter);
+                return;
+            }
+        }
+        menu->close();
+    });
+    const QPoint at(x, bar.height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar.mapToGlobal(at));
+    QApplication::sendEvent(&bar, &event);
+    EXPECT_TRUE(found) << "no item '" << text.toStdString() << "' on the scroll bar's menu";
 }
 
 struct GestureCase {
@@ -192,7 +224,28 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"WheelTowardsTheUser", 0, [](QScrollBar& b) { Wheel(b, -1); },
                     {scLineDown, scEndScroll}, 10},
         GestureCase{"WheelAwayFromTheUser", 100, [](QScrollBar& b) { Wheel(b, 2); },
-                    {scLineUp, scLineUp, scEndScroll}, 80}),
+                    {scLineUp, scLineUp, scEndScroll}, 80},
+        // The bar's own menu sends what the same action by mouse or key would.
+        GestureCase{"MenuLeftEdge", 700, [](QScrollBar& b) { MenuChoice(b, "Left edge", 500); },
+                    {scTop, scEndScroll}, 0},
+        GestureCase{"MenuRightEdge", 700, [](QScrollBar& b) { MenuChoice(b, "Right edge", 500); },
+                    {scBottom, scEndScroll}, 36000},
+        GestureCase{"MenuPageLeft", 700, [](QScrollBar& b) { MenuChoice(b, "Page left", 500); },
+                    {scPageUp, scEndScroll}, 650},
+        GestureCase{"MenuPageRight", 700, [](QScrollBar& b) { MenuChoice(b, "Page right", 500); },
+                    {scPageDown, scEndScroll}, 750},
+        GestureCase{"MenuScrollLeft", 700, [](QScrollBar& b) { MenuChoice(b, "Scroll left", 500); },
+                    {scLineUp, scEndScroll}, 690},
+        GestureCase{"MenuScrollRight", 700, [](QScrollBar& b) { MenuChoice(b, "Scroll right", 500); },
+                    {scLineDown, scEndScroll}, 710},
+        GestureCase{"MenuDismissedSendsNothing", 700,
+                    [](QScrollBar& b) {
+                        QTimer::singleShot(0, [] { QApplication::activePopupWidget()->close(); });
+                        const QPoint at(500, b.height() / 2);
+                        QContextMenuEvent event(QContextMenuEvent::Mouse, at, b.mapToGlobal(at));
+                        QApplication::sendEvent(&b, &event);
+                    },
+                    {}, 700}),
     [](const ::testing::TestParamInfo<GestureCase>& paramInfo) { return paramInfo.param.Name; });
 
 class NativeThumb : public NativeScrollBar {};
@@ -218,6 +271,37 @@ TEST_F(NativeThumb, DraggingTheThumbTracksThenPositionsThenEnds)
     EXPECT_EQ(Form1->ScrollBar1->Position(), final);
     EXPECT_EQ(Bar->value(), final);
     EXPECT_EQ(Form1->Panel1->Left(), -final);
+}
+
+// "Scroll here" puts the thumb under the place the menu was opened at, as a
+// thumb position followed by the end of the gesture.
+TEST_F(NativeThumb, MenuScrollHereBringsTheThumbUnderThePlaceClicked)
+{
+    const QRect groove = PartOf(*Bar, QStyle::SC_ScrollBarGroove);
+    for (const int x : {groove.left() + groove.width() / 3, groove.center().x(), groove.right() - 5,
+                        groove.left() + 2}) {
+        Calls.clear();
+        MenuChoice(*Bar, "Scroll here", x);
+        ASSERT_EQ(Calls.size(), 2u) << "x " << x;
+        EXPECT_EQ(Calls[0].Code, scPosition);
+        EXPECT_EQ(Calls[1].Code, scEndScroll);
+        const int position = Calls[0].ScrollPos;
+        EXPECT_EQ(Form1->ScrollBar1->Position(), position);
+        EXPECT_EQ(Bar->value(), position) << "the native bar shows another position";
+        EXPECT_EQ(Form1->Panel1->Left(), -position);
+        const QRect thumb = PartOf(*Bar, QStyle::SC_ScrollBarSlider);
+        // Near either end the thumb stops at the groove's end instead.
+        const int expected = std::clamp(x, groove.left() + thumb.width() / 2,
+                                        groove.right() - (thumb.width() - 1) / 2);
+        EXPECT_LE(std::abs(thumb.center().x() - expected), 1)
+            << "clicked at x " << x << ", thumb " << thumb.left() << ".." << thumb.right();
+    }
+    // The next step continues from where the menu put the bar.
+    const int before = Form1->ScrollBar1->Position();
+    Calls.clear();
+    Key(*Bar, Qt::Key_Right);
+    EXPECT_EQ(Form1->ScrollBar1->Position(), before + 10);
+    EXPECT_EQ(Form1->Panel1->Left(), -(before + 10));
 }
 
 TEST_F(NativeThumb, TheScrollBarIsTheWindowsFocusedControl)
