@@ -735,6 +735,10 @@ Session::Session(XServer& server, const Target& target, const std::string& capti
 
 Session::~Session()
 {
+    if (Other_ != 0) {
+        XDestroyWindow(Display_, Other_);
+        Sync();
+    }
     Program_.reset();
     ShowLogIfFailed(Log_, "the program");
 }
@@ -968,6 +972,90 @@ CursorImage Session::Cursor() const
         cursor.Argb.push_back(static_cast<std::uint32_t>(raw->pixels[i]));
     XFree(raw);
     return cursor;
+}
+
+void Session::Key(const std::string& keysym) const
+{
+    const KeySym sym = XStringToKeysym(keysym.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(Display_, sym);
+    if (code == 0)
+        Fail("no key for keysym '" + keysym + "'");
+    XTestFakeKeyEvent(Display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(Display_, code, False, CurrentTime);
+    Sync();
+}
+
+void Session::ActivateAnotherWindow()
+{
+    if (Other_ == 0) {
+        const int screen = DefaultScreen(Display_);
+        const int size = 80;
+        Other_ = XCreateSimpleWindow(Display_, DefaultRootWindow(Display_),
+                                     DisplayWidth(Display_, screen) - size - 20,
+                                     DisplayHeight(Display_, screen) - size - 40, size, size, 0,
+                                     BlackPixel(Display_, screen), WhitePixel(Display_, screen));
+        XStoreName(Display_, Other_, "another program");
+        XSizeHints hints{};
+        hints.flags = USPosition;
+        hints.x = DisplayWidth(Display_, screen) - size - 20;
+        hints.y = DisplayHeight(Display_, screen) - size - 40;
+        XSetWMNormalHints(Display_, Other_, &hints);
+        XMapRaised(Display_, Other_);
+        Sync();
+    }
+    const auto deadline = Clock::now() + 10s;
+    for (;;) {
+        // As a taskbar asks the window manager to switch windows; where no
+        // window manager takes the request, the focus is set directly.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = Other_;
+        event.xclient.message_type = Intern(Display_, "_NET_ACTIVE_WINDOW");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;  // from a pager
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(Display_, DefaultRootWindow(Display_), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        Sync();
+        std::this_thread::sleep_for(50ms);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(Display_, &focus, &revert);
+        if (focus == Other_)
+            break;
+        if (Viewable(Display_, Other_)) {
+            XSetInputFocus(Display_, Other_, RevertToParent, CurrentTime);
+            Sync();
+        }
+        if (Clock::now() >= deadline)
+            Fail("another window could not be made the active one");
+    }
+    Trace("another window active");
+    Settle();
+}
+
+Point Session::RequestClientSize(Point size)
+{
+    if (Target_.OwnFrame) {
+        const Point origin = WindowOrigin();
+        const Point window = WindowSize();
+        const Point client = ClientSize();
+        MoveToScreen(origin.X + window.X - 2, origin.Y + window.Y - 2);
+        Press();
+        const int dx = size.X - client.X;
+        const int dy = size.Y - client.Y;
+        for (int i = 1; i <= 6; ++i)
+            MoveToScreen(origin.X + window.X - 2 + dx * i / 6, origin.Y + window.Y - 2 + dy * i / 6);
+        Release();
+    } else {
+        XResizeWindow(Display_, Client_, static_cast<unsigned>(size.X), static_cast<unsigned>(size.Y));
+        Sync();
+        // A window manager that grants the request resizes at once; give a
+        // program that undoes it the time to.
+        std::this_thread::sleep_for(300ms);
+    }
+    Settle();
+    return ClientSize();
 }
 
 Point Session::WaitForNewSize(Point before)

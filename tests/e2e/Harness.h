@@ -274,6 +274,19 @@ public:
     void GlideTo(int x, int y, int steps = 8) const;
     Point Pointer() const;  // in client coordinates
     CursorImage Cursor() const;
+    // A key pressed and released, by its keysym's name ("Right", "Next").
+    void Key(const std::string& keysym) const;
+
+    // Another program's window, mapped at the screen's bottom-right corner
+    // and made the active one, as a user switching to another program
+    // does; it stays until the session ends. Waits until it holds the
+    // keyboard focus.
+    void ActivateAnotherWindow();
+    // Asks for another client-area size as a user would: through the window
+    // manager (a configure request, as xdotool windowsize sends) or, where
+    // the program draws its own frame, by dragging the frame's bottom-right
+    // corner outwards. Returns the client area's size once things settle.
+    Point RequestClientSize(Point size);
 
     // Maximized or restored, as a user does it: through the window manager
     // (_NET_WM_STATE) or, where the program draws its own frame, by a
@@ -300,6 +313,7 @@ private:
     // program draws its own frame.
     Point Inset_;
     Point InsetSize_;
+    unsigned long Other_ = 0;  // ActivateAnotherWindow's
     void Sync() const;
     void Ping() const;
     Point WaitForNewSize(Point before);

@@ -605,6 +605,238 @@ TEST_F(RulerWindow, DpiChangeWhileOpenRescalesTheLayoutAndLeavesTheStripInDevice
     }
 }
 
+// ---------------------------------------------------------------- what else a user can do
+
+// Switching to another program in the middle of a drag ends the drag: with
+// the button still held, moving the pointer no longer pans, the cursor is
+// the default one again, and the next press starts a drag of its own.
+TEST_F(RulerWindow, AnotherWindowActivatedMidDragEndsTheDrag)
+{
+    Start();
+    App->MoveTo(500, kGrabRow);
+    App->Settle();
+    const CursorImage normal = App->Cursor();
+    App->Press();
+    App->GlideTo(400, kGrabRow, 4);
+    ExpectOffset(-100, "dragging");
+    EXPECT_NE(WaitForCursor([&](const CursorImage& now) { return now != normal; }), normal);
+
+    App->ActivateAnotherWindow();
+    const CursorImage after = WaitForCursor([&](const CursorImage& now) { return now == normal; });
+    EXPECT_EQ(after, normal) << "the drag's cursor outlived the switch:\n" << after.Describe();
+    App->GlideTo(200, kGrabRow, 4);
+    ExpectOffset(-100, "moving with the button still held after the switch", true);
+    App->Release();
+    ExpectOffset(-100, "after the release", true);
+
+    App->MoveTo(500, kGrabRow);
+    App->Press();
+    App->GlideTo(450, kGrabRow, 3);
+    ExpectOffset(-150, "a new drag");
+    App->Release();
+}
+
+// Holding a scroll bar button repeats its step; once released, the strip
+// stands at minus the bar's final position, where its thumb shows it, and
+// the next step goes on from there.
+struct HoldCase {
+    const char* Name;
+    double BarFraction;  // where along the bar the button is held (1: right arrow)
+    int Step;
+};
+
+std::ostream& operator<<(std::ostream& out, const HoldCase& c)
+{
+    return out << c.Name;
+}
+
+class HeldOnTheBar : public RulerWindow, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HeldOnTheBar, RepeatsAndLeavesTheStripAtMinusTheFinalPosition)
+{
+    const HoldCase& c = GetParam();
+    Start();
+    const ThumbScan start = ScanBar(App->Settle(), Layout);
+    ASSERT_GT(start.ArrowWidth, 0);
+    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
+    const int x = c.BarFraction >= 1 ? Layout.BarLeft() + Layout.BarWidth() - Layout.BarHeight() / 2
+                                     : Layout.BarLeft() + static_cast<int>(Layout.BarWidth() * c.BarFraction);
+    App->MoveTo(x, y);
+    App->Press();
+    std::this_thread::sleep_for(1200ms);
+    App->Release();
+    const Image shot = App->Settle();
+    const auto found = Ref->FindOffset(shot.Crop(0, 0, ViewportWidth(), kStripRows));
+    ASSERT_TRUE(found.has_value()) << Keep(shot, "held");
+    const int position = -*found;
+    EXPECT_EQ(position % c.Step, 0) << "position " << position;
+    EXPECT_GE(position, 3 * c.Step) << "the held button did not repeat";
+
+    // The thumb stands for the same position.
+    const ThumbScan bar = ScanBar(shot, Layout);
+    const int thumbLength = start.ThumbRight - (Layout.BarLeft() + start.ArrowWidth) + 1;
+    const int span = Layout.BarWidth() - 2 * start.ArrowWidth - thumbLength;
+    const double expectedRight = start.ThumbRight + double(position) * span / kStripWidth;
+    EXPECT_LE(std::abs(bar.ThumbRight - expectedRight), 1.5)
+        << "thumb ends at " << bar.ThumbRight << " for position " << position << "; " << Keep(shot, "bar");
+
+    App->Key("Right");
+    ExpectOffset(-position - 10, "the Right key after the hold");
+}
+
+INSTANTIATE_TEST_SUITE_P(ScrollBar, HeldOnTheBar,
+                         ::testing::Values(HoldCase{"RightArrow", 1.0, 10},
+                                           HoldCase{"TrackAfterTheThumb", 0.75, 50}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+
+// The scroll bar is the window's only control that takes the keyboard: keys
+// reach it from the start, with nothing clicked first.
+struct KeysCase {
+    const char* Name;
+    std::vector<std::string> Keys;
+    int Offset;
+};
+
+std::ostream& operator<<(std::ostream& out, const KeysCase& c)
+{
+    return out << c.Name;
+}
+
+class KeysOnTheBar : public RulerWindow, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(KeysOnTheBar, MoveTheStripFromTheStart)
+{
+    const KeysCase& c = GetParam();
+    Start();
+    for (const std::string& key : c.Keys) {
+        App->Key(key);
+        App->Settle();
+    }
+    ExpectOffset(c.Offset, "after the keys", c.Offset == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScrollBar, KeysOnTheBar,
+    ::testing::Values(KeysCase{"Right", {"Right"}, -10},
+                      KeysCase{"RightRightLeft", {"Right", "Right", "Left"}, -10},
+                      KeysCase{"PageDownTwicePageUp", {"Next", "Next", "Prior"}, -50},
+                      KeysCase{"End", {"End"}, -kStripWidth},
+                      KeysCase{"EndHome", {"End", "Home"}, 0},
+                      KeysCase{"EndLeft", {"End", "Left"}, 10 - kStripWidth}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+
+// The two-headed arrow stays while a drag passes over the scroll bar and
+// leaves the window, and the drag goes on out there.
+TEST_F(RulerWindow, TheDragCursorStaysOverTheScrollBarAndOutsideTheWindow)
+{
+    Start();
+    App->MoveTo(600, kGrabRow);
+    App->Settle();
+    const CursorImage normal = App->Cursor();
+    App->Press();
+    const CursorImage pressed = WaitForCursor([&](const CursorImage& now) { return now != normal; });
+    ASSERT_NE(pressed, normal) << "the press started no drag";
+
+    const int barRow = Layout.BarTop() + Layout.BarHeight() / 2;
+    struct Stop {
+        const char* Where;
+        int X, Y;
+    };
+    for (const Stop stop : {Stop{"over the scroll bar", 550, barRow},
+                            Stop{"below the window", 500, Layout.ClientHeight() + 60},
+                            Stop{"right of the window", Layout.ClientWidth() + 80, kGrabRow},
+                            Stop{"back over the strip", 450, kGrabRow}}) {
+        App->GlideTo(stop.X, stop.Y, 5);
+        App->Settle();
+        EXPECT_EQ(App->Cursor(), pressed) << stop.Where << ":\n" << App->Cursor().Describe();
+    }
+    ExpectOffset(-150, "the drag after its trip outside");
+    App->Release();
+    const CursorImage released = WaitForCursor([&](const CursorImage& now) { return now == normal; });
+    EXPECT_EQ(released, normal) << "after the release:\n" << released.Describe();
+}
+
+// A single border: the user cannot resize the window, while maximizing and
+// restoring still work.
+TEST_F(RulerWindow, TheWindowCannotBeResizedButMaximizes)
+{
+    Start();
+    for (const Point asked : {Point{1200, 300}, Point{700, 150}}) {
+        EXPECT_EQ(App->RequestClientSize(asked), (Point{994, 195})) << "asked for " << asked;
+        ExpectOffset(0, "after asking for " + std::to_string(asked.X) + "x" + std::to_string(asked.Y), true);
+    }
+    EXPECT_GT(App->SetMaximized(true).X, 994);
+    EXPECT_EQ(App->SetMaximized(false), (Point{994, 195}));
+    ExpectOffset(0, "restored", true);
+}
+
+// The scroll bar's own menu (a right click on it): each choice moves the
+// strip as the same action by mouse or key would, and the bar goes on from
+// where it left it.
+struct MenuCase {
+    const char* Name;
+    std::vector<std::string> KeysFirst;
+    int Item;     // place on the menu, from the top
+    int Offset;   // after the choice; 1 for "where the menu was opened"
+    const char* KeyAfter;
+    int Step;     // what that key then moves
+};
+
+std::ostream& operator<<(std::ostream& out, const MenuCase& c)
+{
+    return out << c.Name;
+}
+
+class ScrollBarMenu : public RulerWindow, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(ScrollBarMenu, EachChoiceMovesTheStripAndTheBarGoesOnFromThere)
+{
+    if (CurrentTarget().Name.rfind("wine", 0) == 0)
+        GTEST_SKIP() << "Wine's scroll bar control has no menu of its own";
+    const MenuCase& c = GetParam();
+    Start();
+    int offset = 0;
+    for (const std::string& key : c.KeysFirst) {
+        App->Key(key);
+        offset -= key == "Next" ? 50 : 10;
+    }
+    ExpectOffset(offset, "before the menu", offset == 0);
+
+    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
+    const int x = Layout.BarLeft() + Layout.BarWidth() / 2;
+    App->MoveTo(x, y);
+    App->Press(3);
+    App->Release(3);
+    App->Settle();
+    for (int i = 0; i <= c.Item; ++i)
+        App->Key("Down");
+    App->Key("Return");
+    const Image shot = App->Settle();
+    if (c.Offset == 1) {
+        // The thumb's middle where the menu was opened: the bar's middle.
+        const auto found = Ref->FindOffset(shot.Crop(0, 0, ViewportWidth(), kStripRows));
+        ASSERT_TRUE(found.has_value()) << Keep(shot, "menu");
+        EXPECT_NEAR(*found, -kStripWidth / 2, 100) << Keep(shot, "menu");
+        offset = *found;
+    } else {
+        offset = c.Offset;
+        ASSERT_TRUE(ExpectOffset(offset, "after the menu choice"));
+    }
+    App->Key(c.KeyAfter);
+    ExpectOffset(offset - c.Step, std::string("the ") + c.KeyAfter + " key after the menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScrollBar, ScrollBarMenu,
+    ::testing::Values(MenuCase{"ScrollHere", {}, 0, 1, "Right", 10},
+                      MenuCase{"LeftEdge", {"Next", "Next", "Next"}, 1, 0, "Right", 10},
+                      MenuCase{"RightEdge", {}, 2, -kStripWidth, "Left", -10},
+                      MenuCase{"PageLeft", {"Next", "Next", "Next"}, 3, -100, "Right", 10},
+                      MenuCase{"PageRight", {}, 4, -50, "Right", 10},
+                      MenuCase{"ScrollLeft", {"Next", "Next", "Next"}, 5, -140, "Right", 10},
+                      MenuCase{"ScrollRight", {}, 6, -10, "Right", 10}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+
 }  // namespace
 }  // namespace e2e
 
