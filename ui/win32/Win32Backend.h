@@ -57,8 +57,9 @@ void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& 
 HWND WindowOf(const FormPeer& peer);
 
 // A scroll bar made by this backend reports a WM_HSCROLL request sent to
-// its form. Returns false when `control` is not one of ours.
-bool DispatchScroll(HWND control, int request);
+// its form, with the message's 16 bits of thumb position. Returns false
+// when `control` is not one of ours.
+bool DispatchScroll(HWND control, int request, int position16);
 
 // The screen cursor, shown over what is not a form's client area (the
 // frame, the scroll bars) while it is not crDefault.

@@ -29,6 +29,7 @@ struct MessageArgs {
     const RECT* Suggested = nullptr;
     HWND Control = nullptr;    // WM_HSCROLL: the scroll bar; WM_SETCURSOR: the window under the pointer
     int Request = 0;           // WM_HSCROLL: SB_*
+    int Position16 = 0;        // WM_HSCROLL: the low 16 bits of a thumb position
     int HitTest = 0;           // WM_SETCURSOR
     bool Activated = false;    // WM_ACTIVATE
     HDC Dc = nullptr;          // WM_PRINTCLIENT
@@ -71,7 +72,8 @@ MessageArgs Unpack(UINT message, WPARAM w, LPARAM l)
         a.Suggested = reinterpret_cast<const RECT*>(l);
         break;
     case WM_HSCROLL:
-        a.Request = LOWORD(w);  // the 16-bit thumb position in HIWORD is not used
+        a.Request = LOWORD(w);
+        a.Position16 = HIWORD(w);
         a.Control = reinterpret_cast<HWND>(l);
         break;
     case WM_SETCURSOR:
@@ -276,7 +278,7 @@ public:
             if (OnSetCursor(a))
                 return TRUE;
             break;
-        case WM_HSCROLL: DispatchScroll(a.Control, a.Request); return 0;
+        case WM_HSCROLL: DispatchScroll(a.Control, a.Request, a.Position16); return 0;
         case WM_CTLCOLORSCROLLBAR:
             // A plain groove in the scheme's scroll bar colour, not the
             // dithered one the default gives when that colour is the

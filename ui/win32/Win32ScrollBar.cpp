@@ -68,7 +68,7 @@ public:
         SetScrollInfo(Window_, SB_CTL, &info, TRUE);
     }
 
-    void Notify(int request)
+    void Notify(int request, int position16)
     {
         TScrollCode code;
         switch (request) {
@@ -83,7 +83,7 @@ public:
         case SB_ENDSCROLL: code = scEndScroll; break;
         default: return;
         }
-        Bar_.Scroll(code, code == scTrack || code == scPosition ? TrackPosition() : 0);
+        Bar_.Scroll(code, code == scTrack || code == scPosition ? TrackPosition(position16) : 0);
     }
 
 private:
@@ -95,27 +95,31 @@ private:
     int Page_ = 0;
 
     // WM_HSCROLL carries only 16 bits of the thumb's position; the control
-    // itself knows all 32.
-    int TrackPosition() const
+    // itself knows all 32, but only while the user drags the thumb. A thumb
+    // position sent otherwise (the bar's own "Scroll here") finds the
+    // control's tracking position stale: then the message's bits are all
+    // there is.
+    int TrackPosition(int position16) const
     {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_TRACKPOS;
-        GetScrollInfo(Window_, SB_CTL, &info);
-        return info.nTrackPos;
+        if (GetScrollInfo(Window_, SB_CTL, &info) && (info.nTrackPos & 0xFFFF) == position16)
+            return info.nTrackPos;
+        return position16;
     }
 };
 
 }  // namespace
 
-bool DispatchScroll(HWND control, int request)
+bool DispatchScroll(HWND control, int request, int position16)
 {
     if (control == nullptr)
         return false;
     auto* bar = reinterpret_cast<ScrollBarControl*>(GetWindowLongPtrW(control, GWLP_USERDATA));
     if (bar == nullptr)
         return false;
-    bar->Notify(request);
+    bar->Notify(request, position16);
     return true;
 }
 

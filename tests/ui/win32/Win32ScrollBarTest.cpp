@@ -1,0 +1,87 @@
+// The native scroll bar under Form1 reporting to its form as a Windows
+// scroll bar does: every request it can send (by mouse, key or its own
+// menu) becomes the scroll code it stands for, and the strip follows.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Unit1.h"
+#include "tests/ui/TestPlatform.h"
+#include "ui/win32/Win32Backend.h"
+
+namespace {
+
+struct RequestCase {
+    const char* Name;
+    int From;
+    WORD Request;
+    WORD Position16;  // the message's thumb position bits
+    TScrollCode Code;
+    int To;
+};
+
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.Name; }
+
+class ScrollRequest : public ::testing::TestWithParam<RequestCase> {
+protected:
+    void SetUp() override
+    {
+        Application->CreateForm(Form1);
+        Form1->Show();
+        testplatform::PumpEvents();
+        Window = ui::win32::WindowOf(*Form1->Peer());
+        Bar = FindWindowExW(Window, nullptr, L"ScrollBar", nullptr);
+        ASSERT_NE(Bar, nullptr);
+        const TScrollEvent real = Form1->ScrollBar1->OnScroll;
+        ASSERT_TRUE(real);
+        Form1->ScrollBar1->OnScroll = [this, real](TObject* s, TScrollCode code, int& pos) {
+            Codes.push_back(code);
+            real(s, code, pos);
+        };
+    }
+    void TearDown() override { EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty()); }
+
+    int NativePosition() const
+    {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_POS;
+        GetScrollInfo(Bar, SB_CTL, &info);
+        return info.nPos;
+    }
+
+    HWND Window = nullptr;
+    HWND Bar = nullptr;
+    std::vector<TScrollCode> Codes;
+};
+
+TEST_P(ScrollRequest, BecomesItsScrollCodeAndTheStripFollows)
+{
+    const RequestCase& c = GetParam();
+    Form1->ScrollBar1->SetPosition(c.From);
+    Form1->Panel1->SetLeft(-c.From);
+    SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(c.Request, c.Position16), reinterpret_cast<LPARAM>(Bar));
+    SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(Bar));
+
+    EXPECT_EQ(Codes, (std::vector<TScrollCode>{c.Code, scEndScroll}));
+    EXPECT_EQ(Form1->ScrollBar1->Position(), c.To);
+    EXPECT_EQ(NativePosition(), c.To) << "the native bar shows another position";
+    EXPECT_EQ(Form1->Panel1->Left(), -c.To);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1, ScrollRequest,
+    ::testing::Values(RequestCase{"LineLeft", 500, SB_LINELEFT, 0, scLineUp, 490},
+                      RequestCase{"LineRight", 500, SB_LINERIGHT, 0, scLineDown, 510},
+                      RequestCase{"PageLeft", 500, SB_PAGELEFT, 0, scPageUp, 450},
+                      RequestCase{"PageRight", 500, SB_PAGERIGHT, 0, scPageDown, 550},
+                      RequestCase{"Left", 500, SB_LEFT, 0, scTop, 0},
+                      RequestCase{"Right", 500, SB_RIGHT, 0, scBottom, 36000},
+                      // Sent without a thumb drag, as the bar's "Scroll here"
+                      // does: the control has no tracking position of its own.
+                      RequestCase{"ThumbPositionWithoutADrag", 500, SB_THUMBPOSITION, 20000, scPosition, 20000},
+                      RequestCase{"ThumbTrackWithoutADrag", 0, SB_THUMBTRACK, 35999, scTrack, 35999},
+                      RequestCase{"EndScrollAlone", 500, SB_ENDSCROLL, 0, scEndScroll, 500}),
+    [](const ::testing::TestParamInfo<RequestCase>& paramInfo) { return paramInfo.param.Name; });
+
+}  // namespace
