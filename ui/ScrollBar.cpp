@@ -44,22 +44,33 @@ void TScrollBar::SetParams(int position, int min, int max)
 {
     if (max < min)
         throw std::invalid_argument("scroll bar property out of range");
+    const bool rangeChanged = min != Min_ || max != Max_;
+    const int clamped = std::clamp(position, min, max);
+    const bool moved = clamped != Position_;
     Min_ = min;
     Max_ = max;
-    Position_ = std::clamp(position, min, max);
-    PushState();
+    Position_ = clamped;
+    if (!Peer_)
+        return;
+    if (rangeChanged)
+        Peer_->SetRange(Min_, Max_, PageSize_);
+    // A new range may have moved the native thumb too.
+    if (rangeChanged || moved)
+        Peer_->SetPosition(Position_);
 }
 
 void TScrollBar::SetSmallChange(int value)
 {
     SmallChange_ = value;
-    PushState();
+    if (Peer_)
+        Peer_->SetSteps(SmallChange_, LargeChange_);
 }
 
 void TScrollBar::SetLargeChange(int value)
 {
     LargeChange_ = value;
-    PushState();
+    if (Peer_)
+        Peer_->SetSteps(SmallChange_, LargeChange_);
 }
 
 void TScrollBar::SetPageSize(int value)
@@ -67,7 +78,10 @@ void TScrollBar::SetPageSize(int value)
     if (value < 0 || value > Max_ - Min_ + 1)
         throw std::invalid_argument("scroll bar page size out of range");
     PageSize_ = value;
-    PushState();
+    if (Peer_) {
+        Peer_->SetRange(Min_, Max_, PageSize_);
+        Peer_->SetPosition(Position_);
+    }
 }
 
 int TScrollBar::NewPosition(TScrollCode code, int trackPos) const
@@ -96,8 +110,8 @@ void TScrollBar::Scroll(TScrollCode code, int trackPos)
         SetPosition(position);
     });
     // The native thumb may stand somewhere the position never went.
-    if (!done)
-        PushState();
+    if (!done && Peer_)
+        Peer_->SetPosition(Position_);
 }
 
 void TScrollBar::ParentChanged()

@@ -38,11 +38,6 @@ public:
 
     void SetRange(int min, int max, int pageSize) override
     {
-        if (Known_ && min == Min_ && max == Max_ && pageSize == Page_)
-            return;
-        Min_ = min;
-        Max_ = max;
-        Page_ = pageSize;
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
@@ -50,7 +45,6 @@ public:
         info.nMax = max;
         info.nPage = static_cast<UINT>(pageSize);
         SetScrollInfo(Window_, SB_CTL, &info, TRUE);
-        Known_ = true;
     }
 
     // The control has no steps of its own: TScrollBar applies them.
@@ -60,9 +54,6 @@ public:
     {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
-        info.fMask = SIF_POS;
-        if (GetScrollInfo(Window_, SB_CTL, &info) && info.nPos == position)
-            return;
         info.fMask = SIF_POS;
         info.nPos = position;
         SetScrollInfo(Window_, SB_CTL, &info, TRUE);
@@ -89,10 +80,6 @@ public:
 private:
     TScrollBar& Bar_;
     HWND Window_ = nullptr;
-    bool Known_ = false;
-    int Min_ = 0;
-    int Max_ = 0;
-    int Page_ = 0;
 
     // WM_HSCROLL carries only 16 bits of the thumb's position; the control
     // itself knows all 32, but only while the user drags the thumb. A thumb
