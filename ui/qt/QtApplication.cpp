@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QCursor>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -171,12 +170,11 @@ void ui::backend::ShowErrorBox(const std::string& title, const std::string& mess
     box.exec();
 }
 
-void ui::backend::SetScreenCursor(TCursor cursor)
+void ui::backend::SetScreenCursor(TCursor)
 {
-    while (QApplication::overrideCursor() != nullptr)
-        QApplication::restoreOverrideCursor();
-    if (cursor != crDefault)
-        QApplication::setOverrideCursor(QCursor(ui::qt::ToShape(cursor)));
+    // Nothing of its own to show: each form's window shows the screen
+    // cursor while one is set (TForm::CursorAt), and its child widgets (the
+    // scroll bar) and the pointer grab of a drag show their window's.
 }
 
 int ui::backend::PrimaryScreenDpi()
