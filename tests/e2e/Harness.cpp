@@ -1057,4 +1057,15 @@ std::optional<int> Session::Close(Clock::duration timeout)
     return status;
 }
 
+Image Session::VisibleScreenshot() const
+{
+    const Point origin = ClientOrigin();
+    const Point size = ClientSize();
+    const int width = std::min(origin.X + size.X, Server_.Options().Width) - std::max(origin.X, 0);
+    const int height = std::min(origin.Y + size.Y, Server_.Options().Height) - std::max(origin.Y, 0);
+    if (origin.X < 0 || origin.Y < 0)
+        Fail("the client area's top-left corner is off the screen");
+    return Grab(Display_, DefaultRootWindow(Display_), origin.X, origin.Y, width, height);
+}
+
 }  // namespace e2e

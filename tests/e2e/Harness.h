@@ -257,6 +257,9 @@ public:
     Point WindowSize() const;
 
     Image Screenshot() const;
+    // The part of the client area that lies on the screen, from its
+    // top-left corner (a window larger than the screen may reach past it).
+    Image VisibleScreenshot() const;
     // Waits (bounded) until `done` holds for a fresh screenshot; returns the
     // last screenshot taken either way.
     Image WaitFor(const std::function<bool(const Image&)>& done,

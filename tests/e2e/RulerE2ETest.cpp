@@ -605,6 +605,78 @@ TEST_F(RulerWindow, DpiChangeWhileOpenRescalesTheLayoutAndLeavesTheStripInDevice
     }
 }
 
+// ---------------------------------------------------------------- a screen too small
+
+// A window larger than its screen: the window system may grant less than
+// the scaled layout asks for (Windows does, to the screen's size). Wherever
+// the viewport can be seen, it shows the strip, to its last column.
+class SmallScreen : public RulerWindow {
+protected:
+    void ExpectVisibleStrip(int offset, const std::string& what)
+    {
+        const int width = ViewportWidth();
+        const Image expected = Ref->Viewport(offset, width, kStripRows);
+        const auto seen = [&](const Image& shot) { return std::min(width, shot.Width); };
+        const auto shows = [&](const Image& shot) {
+            return seen(shot) > 0 && shot.Height >= kStripRows &&
+                   shot.Crop(0, 0, seen(shot), kStripRows) == expected.Crop(0, 0, seen(shot), kStripRows);
+        };
+        Image shot = App->VisibleScreenshot();
+        for (int i = 0; i < 500 && !shows(shot); ++i) {
+            std::this_thread::sleep_for(20ms);
+            shot = App->VisibleScreenshot();
+        }
+        if (shows(shot))
+            return;
+        std::ostringstream message;
+        message << what << ": the " << seen(shot) << " columns of the " << width
+                << "-pixel viewport on the screen do not show the strip at offset " << offset;
+        if (shot.Height >= kStripRows && seen(shot) > 0) {
+            const Image view = shot.Crop(0, 0, seen(shot), kStripRows);
+            int last = -1;  // the last column that shows what it should
+            for (int x = 0; x < view.Width; ++x) {
+                bool same = true;
+                for (int y = 0; y < kStripRows && same; ++y)
+                    same = view.At(x, y) == expected.At(x, y);
+                if (!same)
+                    break;
+                last = x;
+            }
+            message << "; they do up to column " << last;
+        }
+        message << "\n  screenshot: " << Keep(shot, "actual") << "\n  expected viewport: " << Keep(expected, "expected");
+        ADD_FAILURE() << message.str();
+    }
+};
+
+TEST_F(SmallScreen, OpenedAtDoubleDpiOnANarrowerScreenTheStripFillsTheViewport)
+{
+    // 1988 pixels of client area asked for on a 1600-pixel screen.
+    Start(192, 1600, 900);
+    App->Settle();
+    ExpectVisibleStrip(0, "as opened");
+    Stroke(1000, kGrabRow, 700);
+    ExpectVisibleStrip(-300, "after a drag");
+}
+
+TEST_F(SmallScreen, DpiChangeToASizeThatDoesNotFitTheStripFillsTheViewport)
+{
+    Start(96, 1600, 900, true);
+    Stroke(600, kGrabRow, 300);
+    ExpectOffset(-300, "before the change");
+    for (const int dpi : {192, 240, 96}) {
+        const std::string at = "at " + std::to_string(dpi) + " DPI";
+        App->ChangeDpi(dpi);
+        Layout.Dpi = dpi;
+        App->Settle();
+        ExpectVisibleStrip(-300, at);
+    }
+    // Back where it fits: the stored layout as it was.
+    EXPECT_EQ(App->ClientSize(), (Point{994, 195}));
+    EXPECT_EQ(ViewportWidth(), 991);
+    EXPECT_EQ(DragToFarEnd(-300), 991 - kStripWidth);
+}
+
 }  // namespace
 }  // namespace e2e
 
