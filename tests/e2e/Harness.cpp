@@ -836,7 +836,12 @@ void Session::LocateClientArea()
 Image Session::Screenshot() const
 {
     const Point size = ClientSize();
-    return Grab(Display_, Client_, Inset_.X, Inset_.Y, size.X, size.Y);
+    // A window larger than the screen reaches past it, where X keeps no
+    // pixels: only the part on the screen.
+    const Point origin = ClientOrigin();
+    const int width = std::min(size.X, Server_.Options().Width - origin.X);
+    const int height = std::min(size.Y, Server_.Options().Height - origin.Y);
+    return Grab(Display_, Client_, Inset_.X, Inset_.Y, width, height);
 }
 
 Image Session::WaitFor(const std::function<bool(const Image&)>& done, Clock::duration timeout) const
@@ -1055,17 +1060,6 @@ std::optional<int> Session::Close(Clock::duration timeout)
     const auto status = Program_->Wait(timeout);
     Trace("program ended: " + (status ? std::to_string(*status) : std::string("still running")));
     return status;
-}
-
-Image Session::VisibleScreenshot() const
-{
-    const Point origin = ClientOrigin();
-    const Point size = ClientSize();
-    const int width = std::min(origin.X + size.X, Server_.Options().Width) - std::max(origin.X, 0);
-    const int height = std::min(origin.Y + size.Y, Server_.Options().Height) - std::max(origin.Y, 0);
-    if (origin.X < 0 || origin.Y < 0)
-        Fail("the client area's top-left corner is off the screen");
-    return Grab(Display_, DefaultRootWindow(Display_), origin.X, origin.Y, width, height);
 }
 
 }  // namespace e2e

@@ -256,10 +256,8 @@ public:
     Point WindowOrigin() const;
     Point WindowSize() const;
 
+    // The client area, as far as it lies on the screen.
     Image Screenshot() const;
-    // The part of the client area that lies on the screen, from its
-    // top-left corner (a window larger than the screen may reach past it).
-    Image VisibleScreenshot() const;
     // Waits (bounded) until `done` holds for a fresh screenshot; returns the
     // last screenshot taken either way.
     Image WaitFor(const std::function<bool(const Image&)>& done,

@@ -621,10 +621,10 @@ protected:
             return seen(shot) > 0 && shot.Height >= kStripRows &&
                    shot.Crop(0, 0, seen(shot), kStripRows) == expected.Crop(0, 0, seen(shot), kStripRows);
         };
-        Image shot = App->VisibleScreenshot();
+        Image shot = App->Screenshot();
         for (int i = 0; i < 500 && !shows(shot); ++i) {
             std::this_thread::sleep_for(20ms);
-            shot = App->VisibleScreenshot();
+            shot = App->Screenshot();
         }
         if (shows(shot))
             return;
@@ -653,7 +653,6 @@ TEST_F(SmallScreen, OpenedAtDoubleDpiOnANarrowerScreenTheStripFillsTheViewport)
 {
     // 1988 pixels of client area asked for on a 1600-pixel screen.
     Start(192, 1600, 900);
-    App->Settle();
     ExpectVisibleStrip(0, "as opened");
     Stroke(1000, kGrabRow, 700);
     ExpectVisibleStrip(-300, "after a drag");
@@ -668,7 +667,6 @@ TEST_F(SmallScreen, DpiChangeToASizeThatDoesNotFitTheStripFillsTheViewport)
         const std::string at = "at " + std::to_string(dpi) + " DPI";
         App->ChangeDpi(dpi);
         Layout.Dpi = dpi;
-        App->Settle();
         ExpectVisibleStrip(-300, at);
     }
     // Back where it fits: the stored layout as it was.
