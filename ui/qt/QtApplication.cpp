@@ -92,6 +92,8 @@ private:
 };
 // After TheApp, so that an exit without Finalize joins it first.
 FontWarmer Fonts;
+// Error boxes whose modal loop is running.
+int OpenErrorBoxes = 0;
 
 // Files, sockets and pipes open at once, with room to spare: the program
 // runs with 20 (the X connection, fontconfig's caches, the event loop's
@@ -203,6 +205,15 @@ void ui::backend::Initialize()
 void ui::backend::Finalize()
 {
     Fonts.Join();
+    if (OpenErrorBoxes > 0) {
+        // The toolkit is ending the process from inside a box's modal loop
+        // (its display went away: it calls exit). The box and its loop are
+        // still on the stack, and the application object cannot be torn
+        // down under them; the process is ending, so it is left as it is.
+        static QApplication* const left = TheApp.release();
+        (void)left;
+        return;
+    }
     TheApp.reset();
 }
 
@@ -222,7 +233,9 @@ void ui::backend::ShowErrorBox(const std::string& title, const std::string& mess
                     QMessageBox::Ok);
     box.winId();  // its native window made now, to carry the icon when shown
     ui::qt::SetProgramIcon(box);
+    ++OpenErrorBoxes;
     box.exec();
+    --OpenErrorBoxes;
 }
 
 void ui::backend::SetScreenCursor(TCursor cursor)
