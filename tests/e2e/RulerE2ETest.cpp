@@ -616,28 +616,26 @@ protected:
     {
         const int width = ViewportWidth();
         const Image expected = Ref->Viewport(offset, width, kStripRows);
-        const auto seen = [&](const Image& shot) { return std::min(width, shot.Width); };
+        // The columns of the viewport that lie on the screen.
+        const int from = std::max(0, -App->ClientOrigin().X);
+        const int to = std::min(width, Server->Options().Width - App->ClientOrigin().X);
+        ASSERT_LT(from, to) << what << ": no column of the viewport on the screen";
         const auto shows = [&](const Image& shot) {
-            return seen(shot) > 0 && shot.Height >= kStripRows &&
-                   shot.Crop(0, 0, seen(shot), kStripRows) == expected.Crop(0, 0, seen(shot), kStripRows);
+            return shot.Width >= to && shot.Height >= kStripRows &&
+                   shot.Crop(from, 0, to - from, kStripRows) == expected.Crop(from, 0, to - from, kStripRows);
         };
-        Image shot = App->Screenshot();
-        for (int i = 0; i < 500 && !shows(shot); ++i) {
-            std::this_thread::sleep_for(20ms);
-            shot = App->Screenshot();
-        }
+        const Image shot = App->WaitFor(shows);
         if (shows(shot))
             return;
         std::ostringstream message;
-        message << what << ": the " << seen(shot) << " columns of the " << width
-                << "-pixel viewport on the screen do not show the strip at offset " << offset;
-        if (shot.Height >= kStripRows && seen(shot) > 0) {
-            const Image view = shot.Crop(0, 0, seen(shot), kStripRows);
-            int last = -1;  // the last column that shows what it should
-            for (int x = 0; x < view.Width; ++x) {
+        message << what << ": columns " << from << " to " << to - 1 << " of the " << width
+                << "-pixel viewport are on the screen, and do not all show the strip at offset " << offset;
+        if (shot.Width >= to && shot.Height >= kStripRows) {
+            int last = from - 1;  // the last column that shows what it should
+            for (int x = from; x < to; ++x) {
                 bool same = true;
                 for (int y = 0; y < kStripRows && same; ++y)
-                    same = view.At(x, y) == expected.At(x, y);
+                    same = shot.At(x, y) == expected.At(x, y);
                 if (!same)
                     break;
                 last = x;
