@@ -95,9 +95,9 @@ FontWarmer Fonts;
 // Error boxes whose modal loop is running.
 int OpenErrorBoxes = 0;
 
-// Files, sockets and pipes open at once, with room to spare: the program
-// runs with 20 (the X connection, fontconfig's caches, the event loop's
-// wake-up descriptors); GLib aborts with fewer than 9.
+// Files, sockets and pipes open at once: what the program keeps open (the
+// X connection, the event loop's wake-up descriptors) and what fontconfig
+// opens while it reads its caches, with room to spare.
 constexpr unsigned long kFilesNeeded = 64;
 
 // Whether a window system plugin answers to `name`, found where Qt looks
