@@ -26,7 +26,7 @@ void TScreen::SetCursor(TCursor value)
 
 int TScreen::PixelsPerInch() const
 {
-    return ui::backend::PrimaryScreenDpi();
+    return ui::UsableDpi(ui::backend::PrimaryScreenDpi());
 }
 
 TApplication::TApplication() : TComponent(nullptr) {}

@@ -1,6 +1,7 @@
 #include "ui/Control.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ui/Backend.h"
 #include "ui/Form.h"
@@ -12,15 +13,6 @@ constexpr unsigned kSetLeft = 1u << 0;
 constexpr unsigned kSetTop = 1u << 1;
 constexpr unsigned kSetWidth = 1u << 2;
 constexpr unsigned kSetHeight = 1u << 3;
-
-// value * m / d, rounded half away from zero, so that scaling back and forth
-// at 200 % returns every value unchanged. The layer's one rounding for
-// scaling between DPIs.
-int Scale(int value, int m, int d)
-{
-    const long long scaled = static_cast<long long>(value) * m;
-    return static_cast<int>(scaled >= 0 ? (scaled + d / 2) / d : -((-scaled + d / 2) / d));
-}
 
 TAnchors AnchorsValue(const ui::LayoutValue& value)
 {
@@ -34,6 +26,23 @@ TAnchors AnchorsValue(const ui::LayoutValue& value)
 }
 
 }  // namespace
+
+int ui::UsableDpi(int dpi)
+{
+    return std::clamp(dpi, kMinDpi, kMaxDpi);
+}
+
+int ui::Scale(int value, int m, int d)
+{
+    if (d <= 0)
+        return value;
+    // Two ints multiply within 63 bits; only the quotient can overflow.
+    const long long scaled = static_cast<long long>(value) * m;
+    const long long half = d / 2;
+    const long long q = scaled >= 0 ? (scaled + half) / d : -((-scaled + half) / d);
+    return static_cast<int>(std::clamp<long long>(q, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
 
 const ui::PropertyTable& TControl::Properties()
 {
@@ -135,10 +144,10 @@ void TControl::ApplyBounds(const TRect& bounds, bool anchorChildren)
 
 TRect TControl::ScaledBounds(int m, int d) const
 {
-    const int left = CodeSet_ & kSetLeft ? Left() : Scale(Left(), m, d);
-    const int top = CodeSet_ & kSetTop ? Top() : Scale(Top(), m, d);
-    const int width = CodeSet_ & kSetWidth ? Width() : Scale(Width(), m, d);
-    const int height = CodeSet_ & kSetHeight ? Height() : Scale(Height(), m, d);
+    const int left = CodeSet_ & kSetLeft ? Left() : ui::Scale(Left(), m, d);
+    const int top = CodeSet_ & kSetTop ? Top() : ui::Scale(Top(), m, d);
+    const int width = CodeSet_ & kSetWidth ? Width() : ui::Scale(Width(), m, d);
+    const int height = CodeSet_ & kSetHeight ? Height() : ui::Scale(Height(), m, d);
     return {left, top, left + width, top + height};
 }
 

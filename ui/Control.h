@@ -15,7 +15,18 @@
 
 namespace ui {
 class Surface;
-}
+
+// The DPIs the layer lays out and draws for, 50 % to 1000 %: a monitor said
+// to be outside (a DPI override, say) is taken as the nearest end.
+constexpr int kMinDpi = 48;
+constexpr int kMaxDpi = 960;
+int UsableDpi(int dpi);
+
+// value * m / d, rounded half away from zero, so that scaling back and forth
+// at 200 % returns every value unchanged; what does not fit in an int is
+// the nearest int. The layer's one rounding for scaling between DPIs.
+int Scale(int value, int m, int d);
+}  // namespace ui
 
 using TAnchors = unsigned;
 constexpr TAnchors akLeft = 1u << 0;

@@ -138,6 +138,10 @@ void TForm::SetBorderStyle(TFormBorderStyle value)
 
 void TForm::BoundsChanged(const TRect& old)
 {
+    if (!SizeFromPeer_) {
+        RequestedWidth_ = Width();
+        RequestedHeight_ = Height();
+    }
     if (Peer_ && !SizeFromPeer_ && (old.Width() != Width() || old.Height() != Height()))
         Peer_->SetClientSize(Width(), Height());
     if (Peer_)
@@ -146,12 +150,16 @@ void TForm::BoundsChanged(const TRect& old)
 
 void TForm::ChangeScale(int m, int d)
 {
-    // The form's own size is its client area; the children are scaled one
-    // by one, so the size change must not also move them by their anchors.
-    const TRect scaled = ScaledBounds(m, d);
-    ApplyBounds({0, 0, scaled.Width(), scaled.Height()}, false);
+    // What is scaled is the layout at the size the form asked for, not at
+    // the size the window system granted: first undo the difference.
+    ApplyPeerSize(RequestedWidth_, RequestedHeight_);
+    // The children are scaled before the form's size changes: a window
+    // system that grants less than the scaled size reports it at once, and
+    // the anchors must then take the cut from the scaled layout.
     for (TControl* child : Controls())
         child->ChangeScale(m, d);
+    const TRect scaled = ScaledBounds(m, d);
+    ApplyBounds({0, 0, scaled.Width(), scaled.Height()}, false);
 }
 
 void TForm::CreateFromLayout(const std::function<void()>& loadLayout)
@@ -159,7 +167,7 @@ void TForm::CreateFromLayout(const std::function<void()>& loadLayout)
     Peer_ = ui::backend::CreateFormPeer(*this);
     Peer_->SetBorderStyle(BorderStyle_);
     loadLayout();
-    const int dpi = Peer_->Dpi();
+    const int dpi = ui::UsableDpi(Peer_->Dpi());
     if (dpi != PixelsPerInch)
         ChangeScale(dpi, PixelsPerInch);
     CurrentDpi_ = dpi;
@@ -293,27 +301,35 @@ void TForm::HandleCaptureLost()
 
 void TForm::HandleClientResized(int width, int height)
 {
-    Application->Guard([&] {
-        SizeFromPeer_ = true;
-        try {
-            // The window system's doing (maximize, restore), not the
-            // program's: the children follow their anchors.
-            ApplyBounds({0, 0, width, height}, true);
-        } catch (...) {
-            SizeFromPeer_ = false;
-            throw;
-        }
-        SizeFromPeer_ = false;
-    });
+    // The window system's doing (maximize, restore, a size limit), not the
+    // program's: the children follow their anchors.
+    Application->Guard([&] { ApplyPeerSize(width, height); });
+}
+
+void TForm::ApplyPeerSize(int width, int height)
+{
+    const bool nested = SizeFromPeer_;
+    SizeFromPeer_ = true;
+    try {
+        ApplyBounds({0, 0, width, height}, true);
+    } catch (...) {
+        SizeFromPeer_ = nested;
+        throw;
+    }
+    SizeFromPeer_ = nested;
 }
 
 void TForm::HandleDpiChanged(int dpi)
 {
     Application->Guard([&] {
-        if (dpi <= 0 || dpi == CurrentDpi_)
+        // Zero or less: the monitor's DPI is not known, nothing to follow.
+        if (dpi <= 0)
             return;
-        ChangeScale(dpi, CurrentDpi_);
-        CurrentDpi_ = dpi;
+        const int usable = ui::UsableDpi(dpi);
+        if (usable == CurrentDpi_)
+            return;
+        ChangeScale(usable, CurrentDpi_);
+        CurrentDpi_ = usable;
     });
 }
 

@@ -93,6 +93,10 @@ private:
     std::string Caption_;
     TFormBorderStyle BorderStyle_ = bsSizeable;
     int CurrentDpi_ = 96;
+    // The client size the form last asked its window for; the window system
+    // may grant less (a window larger than the screen).
+    int RequestedWidth_ = 0;
+    int RequestedHeight_ = 0;
     bool SizeFromPeer_ = false;
     bool Loaded_ = false;
     std::unique_ptr<ui::FormPeer> Peer_;
@@ -102,6 +106,9 @@ private:
     TCursor ShownCursor_ = crDefault;
 
     TControl* ControlAt(int x, int y);
+    // Takes a client size the peer need not be told of: the children follow
+    // their anchors.
+    void ApplyPeerSize(int width, int height);
     void ReleaseButton(TMouseButton button, TShiftState shift, int x, int y);
     void Deliver(TControl& target, const std::function<void(TControl&, int, int)>& event);
     void UpdateCursor();

@@ -754,22 +754,35 @@ Image Grab(::Display* display, Window window, int x, int y, int width, int heigh
 {
     if (width <= 0 || height <= 0)
         return Image(std::max(width, 0), std::max(height, 0));
-    XImage* shot = XGetImage(display, window, x, y, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    // Only what lies on the screen can be read: a window larger than the
+    // screen reaches past it, and X keeps no pixels there.
+    Image image(width, height, kOffScreen);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    const int left = std::max(0, -rootX);
+    const int top = std::max(0, -rootY);
+    const int right = std::min(width, DisplayWidth(display, DefaultScreen(display)) - rootX);
+    const int bottom = std::min(height, DisplayHeight(display, DefaultScreen(display)) - rootY);
+    if (left >= right || top >= bottom)
+        return image;
+    XImage* shot = XGetImage(display, window, x + left, y + top, static_cast<unsigned>(right - left),
+                             static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
     if (shot == nullptr)
         Fail("cannot read the window's pixels");
-    Image image(width, height);
     const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
                         shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
                         shot->byte_order == LSBFirst;
-    for (int row = 0; row < height; ++row) {
+    for (int row = 0; row < bottom - top; ++row) {
         if (direct) {
             const auto* line = reinterpret_cast<const std::uint32_t*>(shot->data + row * shot->bytes_per_line);
-            for (int column = 0; column < width; ++column)
-                image.At(column, row) = line[column] & 0xFFFFFF;
+            for (int column = 0; column < right - left; ++column)
+                image.At(left + column, top + row) = line[column] & 0xFFFFFF;
         } else {
-            for (int column = 0; column < width; ++column)
-                image.At(column, row) = static_cast<std::uint32_t>(XGetPixel(shot, column, row)) & 0xFFFFFF;
+            for (int column = 0; column < right - left; ++column)
+                image.At(left + column, top + row) =
+                    static_cast<std::uint32_t>(XGetPixel(shot, column, row)) & 0xFFFFFF;
         }
     }
     XDestroyImage(shot);

@@ -107,6 +107,10 @@ constexpr std::uint32_t Rgb(int r, int g, int b)
     return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
 }
 
+// Where a screenshot reaches past the screen's edges, which X keeps no
+// pixels for: a colour the program never shows.
+constexpr std::uint32_t kOffScreen = Rgb(255, 0, 255);
+
 // A child process, ended (TERM, then KILL) when the object goes.
 class Process {
 public:
@@ -256,6 +260,7 @@ public:
     Point WindowOrigin() const;
     Point WindowSize() const;
 
+    // The client area; what of it lies off the screen is kOffScreen.
     Image Screenshot() const;
     // Waits (bounded) until `done` holds for a fresh screenshot; returns the
     // last screenshot taken either way.

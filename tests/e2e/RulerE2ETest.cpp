@@ -837,6 +837,75 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"ScrollRight", {}, 6, -10, "Right", 10}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
+
+// ---------------------------------------------------------------- a screen too small
+
+// A window larger than its screen: the window system may grant less than
+// the scaled layout asks for (Windows does, to the screen's size). Wherever
+// the viewport can be seen, it shows the strip, to its last column.
+class SmallScreen : public RulerWindow {
+protected:
+    void ExpectVisibleStrip(int offset, const std::string& what)
+    {
+        const int width = ViewportWidth();
+        const Image expected = Ref->Viewport(offset, width, kStripRows);
+        // The columns of the viewport that lie on the screen.
+        const int from = std::max(0, -App->ClientOrigin().X);
+        const int to = std::min(width, Server->Options().Width - App->ClientOrigin().X);
+        ASSERT_LT(from, to) << what << ": no column of the viewport on the screen";
+        const auto shows = [&](const Image& shot) {
+            return shot.Width >= to && shot.Height >= kStripRows &&
+                   shot.Crop(from, 0, to - from, kStripRows) == expected.Crop(from, 0, to - from, kStripRows);
+        };
+        const Image shot = App->WaitFor(shows);
+        if (shows(shot))
+            return;
+        std::ostringstream message;
+        message << what << ": columns " << from << " to " << to - 1 << " of the " << width
+                << "-pixel viewport are on the screen, and do not all show the strip at offset " << offset;
+        if (shot.Width >= to && shot.Height >= kStripRows) {
+            int last = from - 1;  // the last column that shows what it should
+            for (int x = from; x < to; ++x) {
+                bool same = true;
+                for (int y = 0; y < kStripRows && same; ++y)
+                    same = shot.At(x, y) == expected.At(x, y);
+                if (!same)
+                    break;
+                last = x;
+            }
+            message << "; they do up to column " << last;
+        }
+        message << "\n  screenshot: " << Keep(shot, "actual") << "\n  expected viewport: " << Keep(expected, "expected");
+        ADD_FAILURE() << message.str();
+    }
+};
+
+TEST_F(SmallScreen, OpenedAtDoubleDpiOnANarrowerScreenTheStripFillsTheViewport)
+{
+    // 1988 pixels of client area asked for on a 1600-pixel screen.
+    Start(192, 1600, 900);
+    ExpectVisibleStrip(0, "as opened");
+    Stroke(1000, kGrabRow, 700);
+    ExpectVisibleStrip(-300, "after a drag");
+}
+
+TEST_F(SmallScreen, DpiChangeToASizeThatDoesNotFitTheStripFillsTheViewport)
+{
+    Start(96, 1600, 900, true);
+    Stroke(600, kGrabRow, 300);
+    ExpectOffset(-300, "before the change");
+    for (const int dpi : {192, 240, 96}) {
+        const std::string at = "at " + std::to_string(dpi) + " DPI";
+        App->ChangeDpi(dpi);
+        Layout.Dpi = dpi;
+        ExpectVisibleStrip(-300, at);
+    }
+    // Back where it fits: the stored layout as it was.
+    EXPECT_EQ(App->ClientSize(), (Point{994, 195}));
+    EXPECT_EQ(ViewportWidth(), 991);
+    EXPECT_EQ(DragToFarEnd(-300), 991 - kStripWidth);
+}
+
 }  // namespace
 }  // namespace e2e
 

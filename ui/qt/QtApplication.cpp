@@ -1,5 +1,9 @@
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPalette>
@@ -11,6 +15,9 @@
 #include <fontconfig/fontconfig.h>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "ui/Backend.h"
@@ -37,15 +44,12 @@ public:
     {
         if (Thread_.joinable())
             return;
-        Thread_ = std::thread([this] {
-            FcInit();
-            std::unique_lock lock(Mutex_);
-            AppMade_.wait(lock, [this] { return State_ != State::Waiting; });
-            if (State_ == State::AppMade) {
-                lock.unlock();
-                QFontDatabase::families();
-            }
-        });
+        try {
+            Thread_ = std::thread([this] { Warm(); });
+        } catch (const std::system_error&) {
+            // No thread to be had (address space or process limits): the
+            // fonts are readied when first used, on the GUI thread.
+        }
     }
     // The application object exists: the toolkit's database may be built.
     void AppMade() { Tell(State::AppMade); }
@@ -64,6 +68,17 @@ private:
     State State_ = State::Waiting;
     std::thread Thread_;
 
+    void Warm()
+    {
+        FcInit();
+        std::unique_lock lock(Mutex_);
+        AppMade_.wait(lock, [this] { return State_ != State::Waiting; });
+        if (State_ == State::AppMade) {
+            lock.unlock();
+            QFontDatabase::families();
+        }
+    }
+
     void Tell(State state)
     {
         {
@@ -76,6 +91,40 @@ private:
 };
 // After TheApp, so that an exit without Finalize joins it first.
 FontWarmer Fonts;
+// Error boxes whose modal loop is running.
+int OpenErrorBoxes = 0;
+
+// Files, sockets and pipes open at once: what the program keeps open (the
+// X connection, the event loop's wake-up descriptors) and what fontconfig
+// opens while it reads its caches, with room to spare.
+constexpr unsigned long kFilesNeeded = 64;
+
+// Whether a window system plugin answers to `name`, found where Qt looks
+// for them, by the keys each declares; read from the files, none loaded.
+bool PlatformPluginInstalled(const std::string& name)
+{
+    QStringList directories;
+    const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!own.isEmpty())
+        directories << own;
+    for (const QString& path : QCoreApplication::libraryPaths())
+        directories << path + QStringLiteral("/platforms");
+    const QString wanted = QString::fromStdString(name);
+    for (const QString& directory : directories) {
+        for (const QFileInfo& file : QDir(directory).entryInfoList(QDir::Files)) {
+            const QJsonArray keys = QPluginLoader(file.absoluteFilePath())
+                                        .metaData()
+                                        .value(QStringLiteral("MetaData"))
+                                        .toObject()
+                                        .value(QStringLiteral("Keys"))
+                                        .toArray();
+            for (const QJsonValue& key : keys)
+                if (key.toString().compare(wanted, Qt::CaseInsensitive) == 0)
+                    return true;
+        }
+    }
+    return false;
+}
 int Argc = 1;
 char Arg0[] = "ruler";
 char* Argv[] = {Arg0, nullptr};
@@ -128,9 +177,16 @@ void ui::backend::Initialize()
 {
     if (TheApp)
         return;
-    if (const auto missing = ui::qt::MissingDisplay(ui::qt::DisplayEnvironment::OfThisProcess(),
-                                                    ui::qt::DisplayProbes::OfThisSystem())) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), missing->c_str());
+    // What Qt and the libraries under it would abort on, with a core dump
+    // and lines that do not tell a user what is wrong: one line instead.
+    const auto environment = ui::qt::DisplayEnvironment::OfThisProcess();
+    std::optional<std::string> problem = ui::qt::TooFewFiles(kFilesNeeded);
+    if (!problem)
+        problem = ui::qt::UnknownPlatform(environment, PlatformPluginInstalled);
+    if (!problem)
+        problem = ui::qt::MissingDisplay(environment, ui::qt::DisplayProbes::OfThisSystem());
+    if (problem) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), problem->c_str());
         std::exit(EXIT_FAILURE);
     }
     // Layout and drawing are in device pixels, scaled by the layer itself
@@ -148,6 +204,15 @@ void ui::backend::Initialize()
 void ui::backend::Finalize()
 {
     Fonts.Join();
+    if (OpenErrorBoxes > 0) {
+        // The toolkit is ending the process from inside a box's modal loop
+        // (its display went away: it calls exit). The box and its loop are
+        // still on the stack, and the application object cannot be torn
+        // down under them; the process is ending, so it is left as it is.
+        static QApplication* const left = TheApp.release();
+        (void)left;
+        return;
+    }
     TheApp.reset();
 }
 
@@ -167,7 +232,9 @@ void ui::backend::ShowErrorBox(const std::string& title, const std::string& mess
                     QMessageBox::Ok);
     box.winId();  // its native window made now, to carry the icon when shown
     ui::qt::SetProgramIcon(box);
+    ++OpenErrorBoxes;
     box.exec();
+    --OpenErrorBoxes;
 }
 
 void ui::backend::SetScreenCursor(TCursor)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -60,8 +61,12 @@ DisplayProbes DisplayProbes::OfThisSystem()
 {
     DisplayProbes probes;
     probes.OpenX = [](const std::string& display) {
-        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-        const bool open = xcb_connection_has_error(connection) == 0;
+        int screen = 0;
+        xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+        // A screen number the server does not have (":0.99") is no display
+        // either: Qt would abort on it.
+        const bool open = xcb_connection_has_error(connection) == 0 &&
+                          screen < xcb_setup_roots_length(xcb_get_setup(connection));
         // A failed connection is an object too, and is freed the same way.
         xcb_disconnect(connection);
         return open;
@@ -146,6 +151,37 @@ std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment,
         line = "no graphical display: neither " + unset[0] + " nor " + unset[1] + " is set";
     }
     return line + "; this program needs a graphical desktop (X11 or Wayland)";
+}
+
+std::optional<std::string> UnknownPlatform(const DisplayEnvironment& environment,
+                                           const std::function<bool(const std::string& name)>& installed)
+{
+    if (!IsSet(environment.Platform))
+        return std::nullopt;
+    const std::vector<std::string> names = PluginNames(*environment.Platform);
+    if (names.empty())
+        return std::nullopt;
+    for (const std::string& name : names)
+        if (installed(name))
+            return std::nullopt;
+    return "QT_QPA_PLATFORM is " + Quoted(*environment.Platform) +
+           ", and no window system plugin of that name is installed";
+}
+
+std::optional<std::string> TooFewFiles(unsigned long needed)
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= needed)
+        return std::nullopt;
+    rlim_t most = files.rlim_max;
+    if (files.rlim_max == RLIM_INFINITY || files.rlim_max >= needed) {
+        const rlimit raised{needed, files.rlim_max};
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            return std::nullopt;
+        most = files.rlim_cur;
+    }
+    return "no more than " + std::to_string(most) +
+           " files may be open at once (ulimit -n), and this program needs " + std::to_string(needed);
 }
 
 }  // namespace ui::qt

@@ -26,7 +26,7 @@ struct DisplayEnvironment {
 
 // How a display is tried: each answers whether a connection could be made.
 struct DisplayProbes {
-    std::function<bool(const std::string& display)> OpenX;
+    std::function<bool(const std::string& display)> OpenX;  // to the screen it names, too
     std::function<bool(const std::string& socketPath)> OpenWayland;
 
     // Connections to the real X server and Wayland compositor, closed again
@@ -39,5 +39,17 @@ struct DisplayProbes {
 // for the user without the program's name.
 std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment,
                                           const DisplayProbes& probes);
+
+// The line for a QT_QPA_PLATFORM that names only window system plugins for
+// which `installed` says no (Qt would abort, in its own words, after
+// listing the ones it has); nothing when it is unset or names one there is.
+std::optional<std::string> UnknownPlatform(const DisplayEnvironment& environment,
+                                           const std::function<bool(const std::string& name)>& installed);
+
+// The toolkit and the libraries under it abort when they cannot open the
+// files, sockets and pipes they need. The soft limit on open files is
+// raised to `needed` where the hard limit allows; where it does not, the
+// line to end with.
+std::optional<std::string> TooFewFiles(unsigned long needed);
 
 }  // namespace ui::qt

@@ -90,6 +90,8 @@ public:
             WatchScreen(screen);
             Form_.HandleDpiChanged(ScreenDpi(screen));
         });
+        // Destroyed by another program, the window is closed for good.
+        DestructionWatch_ = WatchForeignDestruction(*this, [this] { Form_.HandleClosed(); });
     }
 
     // ---- FormPeer
@@ -113,6 +115,8 @@ public:
         Designed_ = QSize(width, height);
         if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             resize(Designed_);
+        else if (size() != Designed_)
+            Form_.HandleClientResized(this->width(), this->height());  // it keeps its size
     }
 
     void Show() override
@@ -214,6 +218,7 @@ private:
     QSize Designed_;
     bool IconGiven_ = false;
     QMetaObject::Connection DpiWatch_;
+    std::shared_ptr<void> DestructionWatch_;
 
     void ApplyFrame()
     {

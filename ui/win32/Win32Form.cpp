@@ -208,8 +208,16 @@ public:
     void SetClientSize(int width, int height) override
     {
         Designed_ = {width, height};
-        if (Window_ == nullptr || InDpiChange_ || IsZoomed(Window_) || IsIconic(Window_))
+        if (Window_ == nullptr || InDpiChange_ || IsIconic(Window_))
             return;
+        if (IsZoomed(Window_)) {
+            // It stays as it is: the form takes that size back.
+            RECT client;
+            GetClientRect(Window_, &client);
+            if (client.right != width || client.bottom != height)
+                Form_.HandleClientResized(client.right, client.bottom);
+            return;
+        }
         const RECT frame = WindowRectForClient(width, height, Style_, 0, Dpi());
         SetWindowPos(Window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

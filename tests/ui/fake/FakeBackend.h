@@ -1,0 +1,30 @@
+// A backend of the tests' own, with no window system under it: the portable
+// layer alone, against a window that behaves as the test says. Its windows
+// are granted at most the screen's size, and report the size they were
+// granted at once, from inside the request, as Windows does (WM_SIZE from
+// inside SetWindowPos).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fake {
+
+struct Screen {
+    int Width = 1920;
+    int Height = 1080;
+    int Dpi = 96;  // what every window and the screen report
+};
+extern Screen TheScreen;
+
+// The client size the form's window was last granted.
+struct Size {
+    int Width = 0;
+    int Height = 0;
+};
+Size ClientSize();
+
+// The messages of the error boxes shown since the last call.
+std::vector<std::string> TakeErrorBoxMessages();
+
+}  // namespace fake

@@ -1,0 +1,263 @@
+// Scaling between DPIs in the portable layer, against a window that the
+// window system limits to the screen (tests/ui/fake): the layout at any DPI
+// is the stored layout scaled and then anchored to whatever client size the
+// window was granted.
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/fake/FakeBackend.h"
+#include "ui/Forms.h"
+
+class TScaleForm : public TForm {
+public:
+    using TForm::TForm;
+    TPanel* Viewport = nullptr;
+    TPanel* Strip = nullptr;
+    TScrollBar* Bar = nullptr;
+};
+
+namespace {
+
+using ui::Ident;
+using ui::IdentSet;
+
+// The program's own geometry, at 96 DPI: a viewport anchored left and
+// right holding a strip anchored the same way, and a scroll bar that keeps
+// its size.
+constexpr int kClientWidth = 994;
+constexpr int kClientHeight = 195;
+constexpr TRect kViewport{0, 0, 991, 172};
+constexpr TRect kBar{2, 174, 986, 191};
+
+const ui::LayoutNode Layout{
+    "ScaleForm",
+    "TScaleForm",
+    {{"ClientWidth", kClientWidth}, {"ClientHeight", kClientHeight}, {"BorderStyle", Ident{"bsSingle"}}},
+    {},
+    {
+        {"Viewport",
+         "TPanel",
+         {{"Left", kViewport.Left},
+          {"Top", kViewport.Top},
+          {"Width", kViewport.Width()},
+          {"Height", kViewport.Height()},
+          {"Anchors", IdentSet{{"akLeft", "akTop", "akRight"}}}},
+         {},
+         {{"Strip",
+           "TPanel",
+           {{"Left", 0},
+            {"Top", 0},
+            {"Width", kViewport.Width()},
+            {"Height", kViewport.Height()},
+            {"Anchors", IdentSet{{"akLeft", "akTop", "akRight"}}}},
+           {},
+           {}}}},
+        {"Bar",
+         "TScrollBar",
+         {{"Left", kBar.Left},
+          {"Top", kBar.Top},
+          {"Width", kBar.Width()},
+          {"Height", kBar.Height()},
+          {"Anchors", IdentSet{{"akLeft", "akTop"}}}},
+         {},
+         {}},
+    },
+};
+
+class ScaleToScreen : public ::testing::Test {
+protected:
+    TScaleForm* Form = nullptr;
+
+    // The DPIs the layout was scaled through, from 96 on: each scaling
+    // rounds once, from the one before.
+    std::vector<int> Path{96};
+
+    void Create(int width, int height, int dpi)
+    {
+        fake::TheScreen = {width, height, dpi};
+        Application->CreateForm(Form);
+    }
+    void MoveTo(int width, int height, int dpi)
+    {
+        fake::TheScreen = {width, height, dpi};
+        Form->HandleDpiChanged(dpi);
+    }
+    // A stored 96-DPI length as the layout has it after `Path` and `dpi`.
+    int Scaled(int value, int dpi) const
+    {
+        int from = 96;
+        for (std::size_t i = 1; i < Path.size(); ++i) {
+            value = ui::Scale(value, Path[i], from);
+            from = Path[i];
+        }
+        return ui::Scale(value, dpi, from);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(fake::TakeErrorBoxMessages(), std::vector<std::string>{});
+        Application->Shutdown();
+    }
+
+    // The stored layout scaled to `dpi`, anchored to the client width the
+    // window was granted there.
+    void ExpectLayoutAt(int dpi)
+    {
+        ExpectScaledLayout(dpi);
+        if (dpi != Path.back())
+            Path.push_back(dpi);
+    }
+    void ExpectScaledLayout(int dpi)
+    {
+        const int designed = Scaled(kClientWidth, dpi);
+        const int granted = std::min(designed, fake::TheScreen.Width);
+        const int cut = designed - granted;
+        EXPECT_EQ(Form->CurrentDpi(), dpi);
+        EXPECT_EQ(fake::ClientSize().Width, granted);
+        EXPECT_EQ(Form->ClientWidth(), granted);
+        EXPECT_EQ(Form->ClientHeight(), Scaled(kClientHeight, dpi));
+        const TRect viewport{0, 0, Scaled(kViewport.Right, dpi) - cut, Scaled(kViewport.Bottom, dpi)};
+        EXPECT_EQ(Form->Viewport->BoundsRect(), viewport);
+        EXPECT_EQ(Form->Strip->BoundsRect(), (TRect{0, 0, viewport.Right, viewport.Bottom}));
+        // The window colour to the right of the viewport keeps its scaled
+        // width wherever the window is cut.
+        EXPECT_EQ(Form->ClientWidth() - viewport.Right,
+                  Scaled(kClientWidth, dpi) - Scaled(kViewport.Right, dpi));
+        const TRect bar{Scaled(kBar.Left, dpi), Scaled(kBar.Top, dpi),
+                        Scaled(kBar.Left, dpi) + Scaled(kBar.Width(), dpi),
+                        Scaled(kBar.Top, dpi) + Scaled(kBar.Height(), dpi)};
+        EXPECT_EQ(Form->Bar->BoundsRect(), bar);
+    }
+};
+
+TEST_F(ScaleToScreen, ByTheWindowsNumbers)
+{
+    // 192 DPI on a 1600-pixel screen: the window is granted 1600 of the
+    // 1988 pixels it asks for; the viewport loses exactly that.
+    Create(1600, 900, 192);
+    EXPECT_EQ(Form->ClientWidth(), 1600);
+    EXPECT_EQ(Form->Viewport->BoundsRect(), (TRect{0, 0, 1594, 344}));
+}
+
+struct Steps {
+    const char* Name;
+    int Width;              // of the screen
+    std::vector<int> Dpis;  // at creation, then each change
+};
+
+void PrintTo(const Steps& s, std::ostream* os)
+{
+    *os << s.Name;
+}
+
+class ScaleSteps : public ScaleToScreen, public ::testing::WithParamInterface<Steps> {};
+
+TEST_P(ScaleSteps, LayoutIsTheStoredOneScaledAndAnchoredToTheGrantedSize)
+{
+    const Steps& s = GetParam();
+    Create(s.Width, 2000, s.Dpis.front());
+    ExpectLayoutAt(s.Dpis.front());
+    for (std::size_t i = 1; i < s.Dpis.size(); ++i) {
+        SCOPED_TRACE("after the change to " + std::to_string(s.Dpis[i]));
+        MoveTo(s.Width, 2000, s.Dpis[i]);
+        ExpectLayoutAt(s.Dpis[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScaleSteps,
+    ::testing::Values(Steps{"Created at 192 on 1600", 1600, {192}},
+                      Steps{"Created at 144 on 1366", 1366, {144}},
+                      Steps{"Created at 264 on 1920", 1920, {264}},
+                      Steps{"Created at 288 on 1920", 1920, {288}},
+                      Steps{"96 to 192 on 1600", 1600, {96, 192}},
+                      Steps{"96 to 240 to 216 on 1920", 1920, {96, 240, 216}},
+                      Steps{"Cut at 192 back to 96 on 1600", 1600, {192, 96}},
+                      Steps{"Cut at 192 to 120 to 192 on 1600", 1600, {192, 120, 192}},
+                      Steps{"Fits at every step", 4000, {96, 192, 144, 96}}),
+    [](const ::testing::TestParamInfo<Steps>& paramInfo) {
+        std::string name;
+        for (const char c : std::string(paramInfo.param.Name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// ---- The DPI range and the scaling arithmetic
+
+TEST(UsableDpi, OutsideTheRangeIsTheNearestEnd)
+{
+    const struct {
+        int Reported, Used;
+    } cases[] = {{INT_MIN, ui::kMinDpi}, {1, ui::kMinDpi},        {47, ui::kMinDpi},
+                 {48, 48},                {96, 96},               {480, 480},
+                 {960, 960},              {961, ui::kMaxDpi},     {5000, ui::kMaxDpi},
+                 {3000000, ui::kMaxDpi},  {INT_MAX, ui::kMaxDpi}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::UsableDpi(c.Reported), c.Used) << c.Reported;
+}
+
+TEST(Scale, RoundsHalfAwayFromZeroAndSaturates)
+{
+    const struct {
+        int Value, M, D, Expected;
+    } cases[] = {
+        {991, 192, 96, 1982},
+        {1982, 96, 192, 991},
+        {17, 144, 96, 26},  // 25.5
+        {-17, 144, 96, -26},
+        {1, 1, 2, 1},       // 0.5
+        {-1, 1, 2, -1},
+        {0, 960, 48, 0},
+        {INT_MAX, 960, 48, INT_MAX},
+        {INT_MIN, 960, 48, INT_MIN},
+        {INT_MAX, INT_MAX, 1, INT_MAX},
+        {INT_MIN, INT_MAX, 1, INT_MIN},
+        {INT_MAX, 1, INT_MAX, 1},
+        {INT_MIN, 1, INT_MAX, -1},
+        {5, 2, 0, 5},       // no ratio to scale by
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::Scale(c.Value, c.M, c.D), c.Expected)
+            << c.Value << " * " << c.M << " / " << c.D;
+}
+
+struct DpiCase {
+    int Reported;
+    int Used;
+};
+
+class ReportedDpi : public ScaleToScreen, public ::testing::WithParamInterface<DpiCase> {};
+
+TEST_P(ReportedDpi, IsTakenWithinTheRangeAtCreationAndOnAChange)
+{
+    const DpiCase c = GetParam();
+    Create(100000, 100000, c.Reported);
+    ExpectLayoutAt(c.Used);
+    MoveTo(100000, 100000, 96);
+    ExpectLayoutAt(96);
+    MoveTo(100000, 100000, c.Reported);
+    ExpectLayoutAt(c.Used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Absurd, ReportedDpi,
+                         ::testing::Values(DpiCase{5000, 960}, DpiCase{10000, 960},
+                                           DpiCase{3000000, 960}, DpiCase{INT_MAX, 960},
+                                           DpiCase{12, 48}, DpiCase{1, 48}));
+
+}  // namespace
+
+template <>
+const ui::FormClass<TScaleForm>& ui::FormClassOf<TScaleForm>()
+{
+    static const FormClass<TScaleForm> cls{
+        "TScaleForm",
+        &Layout,
+        {{"Viewport", &TScaleForm::Viewport}, {"Strip", &TScaleForm::Strip}, {"Bar", &TScaleForm::Bar}},
+        {},
+    };
+    return cls;
+}
