@@ -4,7 +4,8 @@
 #    into a Debian package;
 #  - on Windows, the executable and a short read-me, packed into a zip that
 #    also takes the 64-bit build's executable when RULER_PACKAGE_WITH names
-#    that build's directory.
+#    that build's directory; with it, the same files in an installer
+#    (packaging/windows/ruler.wxs, target msi).
 # The program's own install rule is in app/CMakeLists.txt.
 if(RULER_ONLY)
   return()
@@ -57,6 +58,32 @@ if(WIN32)
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/")
   if(RULER_PACKAGE_WITH)
     list(APPEND CPACK_INSTALL_CMAKE_PROJECTS "${RULER_PACKAGE_WITH};${PROJECT_NAME};ALL;/")
+
+    # The installer (target msi): the zip's files, installed stripped into a
+    # folder of their own and packed by wixl as one Intel (32-bit) package.
+    # Every Windows installs that, and a per-user install touches nothing
+    # that 64-bit Windows keeps apart for 64-bit packages (Program Files,
+    # the machine's registry), so a second, x64 package would add nothing.
+    find_program(WIXL wixl)
+    set(RULER_MSI_UPGRADE_CODE DCCAA655-8D46-470B-86E4-A88CA2A43890)
+    string(UUID RULER_MSI_PRODUCT_CODE NAMESPACE ${RULER_MSI_UPGRADE_CODE}
+      NAME ${PROJECT_VERSION} TYPE SHA1 UPPER)
+    # wixl looks for the files a package names beside its source only.
+    set(stage ${staged}/msi)
+    set(RULER_MSI_STAGE msi)
+    file(RELATIVE_PATH RULER_MSI_ICON ${staged} ${PROJECT_BINARY_DIR}/app/ruler.ico)
+    set(RULER_MSI_KEY "Software\\${CPACK_PACKAGE_VENDOR}\\${RULER_DISPLAY_NAME}")
+    configure_file(${packaging}/windows/ruler.wxs ${staged}/ruler.wxs @ONLY)
+    set(msi ${CPACK_PACKAGE_DIRECTORY}/${RULER_PACKAGE}-${RULER_VERSION}-windows.msi)
+    add_custom_target(msi
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+      COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
+      COMMAND ${CMAKE_COMMAND} --install ${RULER_PACKAGE_WITH} --prefix ${stage} --strip
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CPACK_PACKAGE_DIRECTORY}
+      COMMAND ${WIXL} --arch x86 --output ${msi} ${staged}/ruler.wxs
+      COMMENT "Packing the installer ${msi}"
+      VERBATIM)
+    add_dependencies(msi ruler)
   endif()
 else()
   include(GNUInstallDirs)

@@ -113,3 +113,63 @@ wm_icon_matches() {
   ((images > 0 && bad == 0))
 }
 
+# Starts FOLDER/FILE under Wine (WINE names the loader in what is printed,
+# BITS picks it) from that folder, in the caller's Wine state directory
+# $state, and checks that its window opens carrying the pictures in $icons
+# and that the program ends with status 0 once the window is closed. Its
+# output goes to $work/FILE.log; while it runs its pid is in $app, for the
+# caller's cleanup. Uses $root, the repository.
+run_under_wine() {
+  local folder=$1 file=$2 wine=$3 bits=$4
+  (cd "$folder" && exec "$root/tools/wine-run" --bits "$bits" --state "$state" "$folder/$file") \
+    >"$work/$file.log" 2>&1 &
+  app=$!
+  # A fresh Wine prefix is made first, which on a busy machine takes
+  # minutes; an existing one (tools/test passes the win64 build's) seconds.
+  local window
+  window=$(find_form1 600)
+  if [[ -z $window ]]; then
+    fail "$file: its window did not appear under $wine"
+    report_missing_window "$app" "$work/$file.log"
+    app=
+    return
+  fi
+  pass "$file: its window opened under $wine"
+  local report
+  if report=$(wm_icon_matches "$window" "$icons"); then
+    pass "$file: the window's icon (_NET_WM_ICON):"
+  else
+    fail "$file: the window's icon (_NET_WM_ICON):"
+  fi
+  echo "$report"
+  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
+  for _ in $(seq 200); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app" 2>/dev/null; then
+    fail "$file: did not end when its window was closed"
+    kill "$app" 2>/dev/null
+  else
+    wait "$app"
+    local status=$?
+    ((status == 0)) && pass "$file: closed, it ended with status 0" ||
+      fail "$file: closed, it ended with status $status"
+  fi
+  app=
+}
+
+# Both programs of FOLDER through run_under_wine: the 64-bit one, and the
+# 32-bit one where the kernel runs 32-bit code.
+run_windows_programs() {
+  run_under_wine "$1" ruler-64bit.exe wine64 64
+  if "$root/tools/runs-i386"; then
+    if [[ -x /usr/lib/wine/wine ]]; then
+      run_under_wine "$1" ruler.exe "Wine (32-bit loader)" 32
+    else
+      fail "ruler.exe not run: this kernel runs 32-bit code but the 32-bit Wine loader is missing (tools/deps wine32)"
+    fi
+  else
+    echo "skip: ruler.exe not run: this machine's kernel does not run 32-bit x86 programs itself (tools/runs-i386)"
+  fi
+}
