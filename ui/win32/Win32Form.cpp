@@ -4,6 +4,9 @@
 
 #include <windowsx.h>
 
+#include "ui/win32/FormWindowClass.h"
+#include "ui/win32/GdiSurface.h"
+
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
 #endif
@@ -11,29 +14,6 @@
 namespace ui::win32 {
 
 namespace {
-
-constexpr wchar_t kFormClass[] = L"TFormWindow";
-
-// Every parameter a form message carries, unpacked in this one place.
-// Client coordinates of mouse messages are signed 16-bit values; the
-// layer turns them into strip coordinates in 32 bits.
-struct MessageArgs {
-    int X = 0;
-    int Y = 0;
-    TShiftState Shift = 0;
-    TMouseButton Button = mbLeft;
-    WPARAM SizeKind = 0;       // WM_SIZE: SIZE_MAXIMIZED, SIZE_MINIMIZED...
-    int Width = 0;             // WM_SIZE
-    int Height = 0;
-    int Dpi = 0;               // WM_DPICHANGED
-    const RECT* Suggested = nullptr;
-    HWND Control = nullptr;    // WM_HSCROLL: the scroll bar; WM_SETCURSOR: the window under the pointer
-    int Request = 0;           // WM_HSCROLL: SB_*
-    int Position16 = 0;        // WM_HSCROLL: the low 16 bits of a thumb position
-    int HitTest = 0;           // WM_SETCURSOR
-    bool Activated = false;    // WM_ACTIVATE
-    HDC Dc = nullptr;          // WM_PRINTCLIENT
-};
 
 TShiftState ShiftFrom(WPARAM keys)
 {
@@ -47,85 +27,14 @@ TShiftState ShiftFrom(WPARAM keys)
     return shift;
 }
 
-MessageArgs Unpack(UINT message, WPARAM w, LPARAM l)
+TMouseButton ButtonOf(UINT message)
 {
-    MessageArgs a;
     switch (message) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP:
-    case WM_MOUSEMOVE:
-        a.X = GET_X_LPARAM(l);
-        a.Y = GET_Y_LPARAM(l);
-        a.Shift = ShiftFrom(w);
-        a.Button = message == WM_RBUTTONDOWN || message == WM_RBUTTONUP   ? mbRight
-                   : message == WM_MBUTTONDOWN || message == WM_MBUTTONUP ? mbMiddle
-                                                                          : mbLeft;
-        break;
-    case WM_SIZE:
-        a.SizeKind = w;
-        a.Width = LOWORD(l);
-        a.Height = HIWORD(l);
-        break;
-    case WM_DPICHANGED:
-        a.Dpi = HIWORD(w);
-        a.Suggested = reinterpret_cast<const RECT*>(l);
-        break;
-    case WM_HSCROLL:
-        a.Request = LOWORD(w);
-        a.Position16 = HIWORD(w);
-        a.Control = reinterpret_cast<HWND>(l);
-        break;
-    case WM_SETCURSOR:
-        a.Control = reinterpret_cast<HWND>(w);
-        a.HitTest = static_cast<short>(LOWORD(l));
-        break;
-    case WM_ACTIVATE:
-        a.Activated = LOWORD(w) != WA_INACTIVE;
-        break;
-    case WM_PRINTCLIENT:
-        a.Dc = reinterpret_cast<HDC>(w);
-        break;
-    default:
-        break;
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return mbRight;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: return mbMiddle;
+    default: return mbLeft;
     }
-    return a;
 }
-
-// One paint of the client area through GDI, clipped to what the system
-// asked to repaint minus what the layer has already covered.
-class GdiSurface final : public Surface {
-public:
-    explicit GdiSurface(HDC dc) : Dc_(dc) {}
-
-    void Fill(const TRect& rect, TColor color) override
-    {
-        if (rect.IsEmpty())
-            return;
-        const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
-        if (IsSystemColor(color)) {
-            FillRect(Dc_, &r, GetSysColorBrush(SystemColorIndex(color)));
-        } else {
-            HBRUSH brush = CreateSolidBrush(ToColorRef(color));
-            FillRect(Dc_, &r, brush);
-            DeleteObject(brush);
-        }
-    }
-
-    void Blit(const TBitmap& bitmap, const TRect& source, TPoint at) override
-    {
-        BlitBitmap(Dc_, at.X, at.Y, source.Width(), source.Height(), bitmap, source.Left,
-                   source.Top);
-    }
-
-    void Exclude(const TRect& rect) override
-    {
-        ExcludeClipRect(Dc_, rect.Left, rect.Top, rect.Right, rect.Bottom);
-    }
-
-private:
-    HDC Dc_;
-};
 
 DWORD StyleFor(TFormBorderStyle style)
 {
@@ -142,34 +51,13 @@ DWORD StyleFor(TFormBorderStyle style)
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
 
-void RegisterFormClass()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = FormProc;
-    cls.hInstance = Instance();
-    cls.hIcon = LoadIconW(Instance(), L"MAINICON");
-    cls.hCursor = nullptr;          // WM_SETCURSOR decides
-    cls.hbrBackground = nullptr;    // the layer paints every pixel
-    cls.lpszClassName = kFormClass;
-    if (cls.hIcon == nullptr)
-        cls.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    if (RegisterClassExW(&cls) == 0)
-        throw std::runtime_error("cannot register the form window class");
-    registered = true;
-}
-
 // The form's native window. Its whole client area is painted by the layer;
 // only the scroll bar is a child window of its own.
 class FormWindow final : public FormPeer {
 public:
     explicit FormWindow(TForm& form) : Form_(form)
     {
-        RegisterFormClass();
-        Window_ = CreateWindowExW(0, kFormClass, L"", Style_, CW_USEDEFAULT, CW_USEDEFAULT,
+        Window_ = CreateWindowExW(0, FormWindowClass(FormProc), L"", Style_, CW_USEDEFAULT, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Instance(), this);
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the form's window");
@@ -266,37 +154,43 @@ public:
 
     int Dpi() const override { return WindowDpi(Window_); }
 
+    // Each message is unpacked where it is handled. Mouse messages carry
+    // client coordinates as signed 16-bit values; the layer turns them into
+    // strip coordinates in 32 bits.
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l)
     {
-        const MessageArgs a = Unpack(message, w, l);
         switch (message) {
         case WM_PAINT: OnPaint(); return 0;
-        case WM_PRINTCLIENT: OnPrintClient(a); return 0;
+        case WM_PRINTCLIENT: OnPrintClient(reinterpret_cast<HDC>(w)); return 0;
         case WM_ERASEBKGND: return 1;  // the paint covers everything
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN: OnButtonDown(a); return 0;
+        case WM_MBUTTONDOWN:
+            Form_.HandleMouseDown(ButtonOf(message), ShiftFrom(w), GET_X_LPARAM(l), GET_Y_LPARAM(l));
+            return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP: OnButtonUp(a); return 0;
-        case WM_MOUSEMOVE: OnMouseMove(a); return 0;
+        case WM_MBUTTONUP:
+            Form_.HandleMouseUp(ButtonOf(message), ShiftFrom(w), GET_X_LPARAM(l), GET_Y_LPARAM(l));
+            return 0;
+        case WM_MOUSEMOVE: Form_.HandleMouseMove(ShiftFrom(w), GET_X_LPARAM(l), GET_Y_LPARAM(l)); return 0;
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE: Form_.HandleCaptureLost(); break;
         case WM_SETCURSOR:
-            if (OnSetCursor(a))
+            if (OnSetCursor(reinterpret_cast<HWND>(w), static_cast<short>(LOWORD(l))))
                 return TRUE;
             break;
-        case WM_HSCROLL: DispatchScroll(a.Control, a.Request, a.Position16); return 0;
+        case WM_HSCROLL: DispatchScroll(reinterpret_cast<HWND>(l), LOWORD(w), HIWORD(w)); return 0;
         case WM_CTLCOLORSCROLLBAR:
             // A plain groove in the scheme's scroll bar colour, not the
             // dithered one the default gives when that colour is the
             // window's.
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_SCROLLBAR));
-        case WM_SIZE: OnSize(a); return 0;
-        case WM_DPICHANGED: OnDpiChanged(a); return 0;
-        case WM_ACTIVATE: OnActivate(a); return 0;
+        case WM_SIZE: OnSize(w, LOWORD(l), HIWORD(l)); return 0;
+        case WM_DPICHANGED: OnDpiChanged(HIWORD(w), reinterpret_cast<const RECT*>(l)); return 0;
+        case WM_ACTIVATE: OnActivate(LOWORD(w) != WA_INACTIVE); return 0;
         case WM_SETFOCUS: FocusFirstControl(); return 0;
-        case WM_DESTROY: OnDestroy(); return 0;
+        case WM_DESTROY: Form_.HandleClosed(); return 0;
         case WM_NCDESTROY: Window_ = nullptr; break;
         default: break;
         }
@@ -328,35 +222,20 @@ private:
         EndPaint(Window_, &ps);
     }
 
-    void OnPrintClient(const MessageArgs& a)
+    void OnPrintClient(HDC dc)
     {
         RECT client;
         GetClientRect(Window_, &client);
-        const int saved = SaveDC(a.Dc);
-        Paint(a.Dc, client);
-        RestoreDC(a.Dc, saved);
-    }
-
-    void OnButtonDown(const MessageArgs& a)
-    {
-        Form_.HandleMouseDown(a.Button, a.Shift, a.X, a.Y);
-    }
-
-    void OnButtonUp(const MessageArgs& a)
-    {
-        Form_.HandleMouseUp(a.Button, a.Shift, a.X, a.Y);
-    }
-
-    void OnMouseMove(const MessageArgs& a)
-    {
-        Form_.HandleMouseMove(a.Shift, a.X, a.Y);
+        const int saved = SaveDC(dc);
+        Paint(dc, client);
+        RestoreDC(dc, saved);
     }
 
     // Over the client area, the cursor the form told; elsewhere (the frame,
     // the scroll bar) the system's, unless the screen cursor is set.
-    bool OnSetCursor(const MessageArgs& a)
+    bool OnSetCursor(HWND under, int hitTest)
     {
-        if (a.Control == Window_ && a.HitTest == HTCLIENT) {
+        if (under == Window_ && hitTest == HTCLIENT) {
             ::SetCursor(CursorHandle(Cursor_));
             return true;
         }
@@ -378,23 +257,23 @@ private:
         return PtInRect(&client, at) != FALSE;
     }
 
-    void OnSize(const MessageArgs& a)
+    void OnSize(WPARAM kind, int width, int height)
     {
         // A minimized window keeps its layout for when it comes back.
-        if (a.SizeKind == SIZE_MINIMIZED)
+        if (kind == SIZE_MINIMIZED)
             return;
-        Form_.HandleClientResized(a.Width, a.Height);
+        Form_.HandleClientResized(width, height);
     }
 
-    void OnDpiChanged(const MessageArgs& a)
+    void OnDpiChanged(int dpi, const RECT* suggested)
     {
         // The layer rescales the layout; the window takes the rectangle the
         // system suggests for the new DPI.
         InDpiChange_ = true;
-        Form_.HandleDpiChanged(a.Dpi);
+        Form_.HandleDpiChanged(dpi);
         InDpiChange_ = false;
-        if (a.Suggested != nullptr) {
-            const RECT& r = *a.Suggested;
+        if (suggested != nullptr) {
+            const RECT& r = *suggested;
             SetWindowPos(Window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
@@ -405,9 +284,9 @@ private:
             SetClientSize(Designed_.cx, Designed_.cy);
     }
 
-    void OnActivate(const MessageArgs& a)
+    void OnActivate(bool activated)
     {
-        if (a.Activated) {
+        if (activated) {
             if (!IsIconic(Window_))
                 FocusFirstControl();
         } else {
@@ -421,8 +300,6 @@ private:
         if (HWND control = GetNextDlgTabItem(Window_, nullptr, FALSE))
             SetFocus(control);
     }
-
-    void OnDestroy() { Form_.HandleClosed(); }
 };
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l)

@@ -1,0 +1,29 @@
+#include "ui/win32/GdiSurface.h"
+
+namespace ui::win32 {
+
+void GdiSurface::Fill(const TRect& rect, TColor color)
+{
+    if (rect.IsEmpty())
+        return;
+    const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    if (IsSystemColor(color)) {
+        FillRect(Dc_, &r, GetSysColorBrush(SystemColorIndex(color)));
+        return;
+    }
+    HBRUSH brush = CreateSolidBrush(ToColorRef(color));
+    FillRect(Dc_, &r, brush);
+    DeleteObject(brush);
+}
+
+void GdiSurface::Blit(const TBitmap& bitmap, const TRect& source, TPoint at)
+{
+    BlitBitmap(Dc_, at.X, at.Y, source.Width(), source.Height(), bitmap, source.Left, source.Top);
+}
+
+void GdiSurface::Exclude(const TRect& rect)
+{
+    ExcludeClipRect(Dc_, rect.Left, rect.Top, rect.Right, rect.Bottom);
+}
+
+}  // namespace ui::win32
