@@ -4,23 +4,18 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <fontconfig/fontconfig.h>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "ui/Backend.h"
+#include "ui/qt/FontWarmer.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtDisplay.h"
 #include "ui/qt/X11Frame.h"
@@ -29,68 +24,9 @@ namespace {
 
 std::unique_ptr<QApplication> TheApp;
 
-// A thread that readies the fonts while the GUI thread connects to the
-// display and makes the windows: the costliest step of a program's first
-// text is fontconfig's set-up (its configuration files parsed, its caches
-// read), then the toolkit's list of every installed face. fontconfig is
-// set up first, before the application object exists; the toolkit's font
-// database once it does (AppMade). Both are safe from any thread, and
-// whatever uses fonts first simply waits for them: fontconfig keeps a
-// configuration only once, and the toolkit guards its database with its
-// own lock. Joined before the application goes.
-class FontWarmer {
-public:
-    void Start()
-    {
-        if (Thread_.joinable())
-            return;
-        try {
-            Thread_ = std::thread([this] { Warm(); });
-        } catch (const std::system_error&) {
-            // No thread to be had (address space or process limits): the
-            // fonts are readied when first used, on the GUI thread.
-        }
-    }
-    // The application object exists: the toolkit's database may be built.
-    void AppMade() { Tell(State::AppMade); }
-    void Join()
-    {
-        Tell(State::Stop);
-        if (Thread_.joinable())
-            Thread_.join();
-    }
-    ~FontWarmer() { Join(); }
-
-private:
-    enum class State { Waiting, AppMade, Stop };
-    std::mutex Mutex_;
-    std::condition_variable AppMade_;
-    State State_ = State::Waiting;
-    std::thread Thread_;
-
-    void Warm()
-    {
-        FcInit();
-        std::unique_lock lock(Mutex_);
-        AppMade_.wait(lock, [this] { return State_ != State::Waiting; });
-        if (State_ == State::AppMade) {
-            lock.unlock();
-            QFontDatabase::families();
-        }
-    }
-
-    void Tell(State state)
-    {
-        {
-            const std::lock_guard lock(Mutex_);
-            if (State_ == State::Waiting)
-                State_ = state;
-        }
-        AppMade_.notify_one();
-    }
-};
-// After TheApp, so that an exit without Finalize joins it first.
-FontWarmer Fonts;
+// Stopped by Finalize while the application object exists; every way out
+// of the program passes there (the layer's exit handler sees to it).
+ui::qt::FontWarmer Fonts;
 // Error boxes whose modal loop is running.
 int OpenErrorBoxes = 0;
 
@@ -203,7 +139,7 @@ void ui::backend::Initialize()
 
 void ui::backend::Finalize()
 {
-    Fonts.Join();
+    Fonts.Stop();
     if (OpenErrorBoxes > 0) {
         // The toolkit is ending the process from inside a box's modal loop
         // (its display went away: it calls exit). The box and its loop are

@@ -1,0 +1,39 @@
+// Readies the fonts on a thread of its own while the GUI thread connects to
+// the display and makes the windows: the costliest step of a program's
+// first text is fontconfig's set-up (its configuration parsed, its caches
+// read), then the toolkit's list of every installed face. fontconfig is set
+// up at once; the toolkit's database only once the application object
+// exists, which the GUI thread hands over exactly once: made (AppMade) or
+// never to be (Stop). Both are safe from any thread, and whatever uses fonts
+// first simply waits for them.
+#pragma once
+
+#include <future>
+#include <thread>
+
+namespace ui::qt {
+
+class FontWarmer {
+public:
+    FontWarmer() = default;
+    FontWarmer(const FontWarmer&) = delete;
+    FontWarmer& operator=(const FontWarmer&) = delete;
+    ~FontWarmer() { Stop(); }
+
+    // Where no thread can be had, the fonts are readied when first used.
+    void Start();
+    void AppMade() { HandOver(true); }
+    // Waits for the thread to end; the application object, if one was
+    // handed over, must still exist.
+    void Stop();
+
+private:
+    std::promise<bool> AppMade_;
+    bool Started_ = false;
+    bool HandedOver_ = false;
+    std::jthread Thread_;
+
+    void HandOver(bool appMade);
+};
+
+}  // namespace ui::qt
