@@ -174,18 +174,11 @@ void TControl::BoundsChanged(const TRect& old)
     if (Parent_ == nullptr)
         return;
     TForm* form = Form();
-    if (form == nullptr || form->Peer() == nullptr)
+    if (form == nullptr)
         return;
-    // Both where the control was and where it is now must be repainted,
-    // but only as far as its parent shows them.
-    const TPoint origin = Parent_->ClientOrigin();
-    const TRect parentArea = Offset(Parent_->LocalRect(), origin.X, origin.Y);
-    const TRect before = Intersect(Offset(old, origin.X, origin.Y), parentArea);
-    const TRect after = Intersect(Offset(Bounds_, origin.X, origin.Y), parentArea);
-    if (!before.IsEmpty())
-        form->Peer()->Invalidate(before);
-    if (!after.IsEmpty())
-        form->Peer()->Invalidate(after);
+    // Both where the control was and where it is now.
+    form->InvalidateArea(*Parent_, old);
+    form->InvalidateArea(*Parent_, Bounds_);
     if (old.Left != Bounds_.Left || old.Top != Bounds_.Top)
         PlaceNative();
 }
@@ -231,20 +224,8 @@ TPoint TControl::ClientOrigin()
 
 void TControl::Invalidate()
 {
-    TForm* form = Form();
-    if (form == nullptr || form->Peer() == nullptr)
-        return;
-    // Clip to every ancestor, so a 36000-pixel control asks only for what
-    // can be seen.
-    TRect area = LocalRect();
-    TControl* control = this;
-    while (control->Parent_ != nullptr) {
-        area = Intersect(Offset(area, control->Left(), control->Top()),
-                         control->Parent_->LocalRect());
-        control = control->Parent_;
-    }
-    if (!area.IsEmpty())
-        form->Peer()->Invalidate(area);
+    if (TForm* form = Form())
+        form->InvalidateArea(*this, LocalRect());
 }
 
 void TControl::ChangeScale(int m, int d)

@@ -144,8 +144,7 @@ void TForm::BoundsChanged(const TRect& old)
     }
     if (Peer_ && !SizeFromPeer_ && (old.Width() != Width() || old.Height() != Height()))
         Peer_->SetClientSize(Width(), Height());
-    if (Peer_)
-        Peer_->Invalidate(LocalRect());
+    InvalidateArea(*this, LocalRect());
 }
 
 void TForm::ChangeScale(int m, int d)
@@ -216,6 +215,23 @@ TControl* TForm::ControlAt(int x, int y)
     return hit != nullptr ? hit : this;
 }
 
+TControl* TForm::MouseTarget(int x, int y)
+{
+    return Capture_ != nullptr ? Capture_ : ControlAt(x, y);
+}
+
+void TForm::InvalidateArea(const TControl& control, const TRect& rect)
+{
+    if (!Peer_)
+        return;
+    const auto local = [](const TControl& c) { return TRect{0, 0, c.Width(), c.Height()}; };
+    TRect area = Intersect(rect, local(control));
+    for (const TControl* c = &control; c->Parent() != nullptr && !area.IsEmpty(); c = c->Parent())
+        area = Intersect(Offset(area, c->Left(), c->Top()), local(*c->Parent()));
+    if (!area.IsEmpty())
+        Peer_->Invalidate(area);
+}
+
 void TForm::Deliver(TControl& target, const std::function<void(TControl&, int, int)>& event)
 {
     const TPoint origin = target.ClientOrigin();
@@ -227,7 +243,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y
 {
     Application->Guard([&] {
         LastMouse_ = {x, y};
-        TControl* target = Capture_ != nullptr ? Capture_ : ControlAt(x, y);
+        TControl* target = MouseTarget(x, y);
         if (Capture_ == nullptr) {
             Capture_ = target;
             Peer_->SetMouseCapture(true);
@@ -250,7 +266,7 @@ void TForm::HandleMouseMove(TShiftState shift, int x, int y)
                 !(shift & ShiftBit(button)))
                 ReleaseButton(button, shift, x, y);
         }
-        TControl* target = Capture_ != nullptr ? Capture_ : ControlAt(x, y);
+        TControl* target = MouseTarget(x, y);
         Deliver(*target, [&](TControl& c, int cx, int cy) { c.MouseMove(shift, cx, cy); });
     });
     UpdateCursor();
@@ -267,8 +283,7 @@ void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y)
 
 void TForm::ReleaseButton(TMouseButton button, TShiftState shift, int x, int y)
 {
-    LastMouse_ = {x, y};
-    TControl* target = Capture_ != nullptr ? Capture_ : ControlAt(x, y);
+    TControl* target = MouseTarget(x, y);
     HeldButtons_ &= ~ButtonBit(button);
     if (HeldButtons_ == 0 && Capture_ != nullptr) {
         Capture_ = nullptr;
@@ -339,7 +354,7 @@ TCursor TForm::CursorAt(int x, int y)
 {
     if (Screen->Cursor() != crDefault)
         return Screen->Cursor();
-    for (TControl* c = Capture_ != nullptr ? Capture_ : ControlAt(x, y); c != nullptr;
+    for (TControl* c = MouseTarget(x, y); c != nullptr;
          c = c->Parent()) {
         if (c->Cursor != crDefault)
             return c->Cursor;

@@ -61,6 +61,10 @@ public:
     TCursor CursorAt(int x, int y);
     // The screen cursor changed: the peer is told the cursor now due.
     void ScreenCursorChanged();
+    // Has `rect`, in `control`'s own coordinates, repainted as far as the
+    // control and every ancestor show it: a 36000-pixel strip asks only for
+    // what can be seen. The one repaint rule of the form's controls.
+    void InvalidateArea(const TControl& control, const TRect& rect);
 
     // ---- Entry points for the backend. None of them lets an exception out;
     // errors go to the application's error box. Coordinates are form client
@@ -106,6 +110,9 @@ private:
     TCursor ShownCursor_ = crDefault;
 
     TControl* ControlAt(int x, int y);
+    // Where mouse input at a client point goes: the control holding the
+    // capture, else the one under the point.
+    TControl* MouseTarget(int x, int y);
     // Takes a client size the peer need not be told of: the children follow
     // their anchors.
     void ApplyPeerSize(int width, int height);
