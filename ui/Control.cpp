@@ -120,10 +120,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
 void TControl::SetBoundsBy(const TRect& bounds, unsigned which)
 {
     // What the program sets, even to the value it already had, is its own
-    // from then on; what the stored layout sets is not.
-    TForm* form = Form();
-    if (form != nullptr && form->Loaded())
-        CodeSet_ |= which;
+    // from then on (the layout reader takes back what it set).
+    CodeSet_ |= which;
     ApplyBounds(bounds, true);
 }
 

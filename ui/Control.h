@@ -90,6 +90,9 @@ public:
     // Multiplies position and size by m / d, and so every child's, except
     // the coordinates the program itself has set.
     virtual void ChangeScale(int m, int d);
+    // The bounds set so far came from a stored layout, not the program: they
+    // scale with the DPI. The layout reader says so once it has set them.
+    void BoundsFromLayout() { CodeSet_ = 0; }
 
     // The part of the control (in its own coordinates) that covers its
     // parent completely; what lies under it need not be painted.

@@ -170,7 +170,6 @@ void TForm::CreateFromLayout(const std::function<void()>& loadLayout)
     if (dpi != PixelsPerInch)
         ChangeScale(dpi, PixelsPerInch);
     CurrentDpi_ = dpi;
-    Loaded_ = true;
     Application->Guard([this] {
         if (OnCreate)
             OnCreate(this);

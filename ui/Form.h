@@ -36,9 +36,6 @@ public:
     int PixelsPerInch = 96;
     // The DPI the form is currently laid out for.
     int CurrentDpi() const { return CurrentDpi_; }
-    // The stored layout has been applied and scaled; from here on, bounds
-    // set on the form's controls are the program's.
-    bool Loaded() const { return Loaded_; }
 
     TNotifyEvent OnCreate;
 
@@ -102,7 +99,6 @@ private:
     int RequestedWidth_ = 0;
     int RequestedHeight_ = 0;
     bool SizeFromPeer_ = false;
-    bool Loaded_ = false;
     std::unique_ptr<ui::FormPeer> Peer_;
     TControl* Capture_ = nullptr;
     unsigned HeldButtons_ = 0;

@@ -76,6 +76,7 @@ void ApplyChildren(TForm& form, TControl& parent, const LayoutNode& node,
         if (binder.BindField(child.Name, control))
             bound.push_back(child.Name);
         ApplySettings(*control, child, binder);
+        control->BoundsFromLayout();
         ApplyChildren(form, *control, child, binder, bound);
     }
 }
@@ -116,6 +117,7 @@ void ApplyLayout(TForm& form, const LayoutNode& layout, const FormBinder& binder
 {
     form.Name = layout.Name;
     ApplySettings(form, layout, binder);
+    form.BoundsFromLayout();
     std::vector<std::string> bound;
     ApplyChildren(form, form, layout, binder, bound);
     for (const auto& field : binder.FieldNames()) {
