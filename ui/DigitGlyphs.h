@@ -1,16 +1,15 @@
 // Numbers written from their digits' pixels.
 //
-// A scale's labels are numbers, hundreds of them in one font, and laying out
-// each one through the toolkit would be most of the cost of painting the
-// strip. So each digit is drawn once, alone, and a number's bits are written
-// from its digits' pixels, each digit at the whole pixel where the sum of
-// the (fractional) advances before it falls. That is exact only where the
-// toolkit sets text that way: no kerning or other shaping between digits,
-// each glyph drawn the same wherever it stands, in the ink alone (no
-// smoothing). Both backends ask for such fonts, but whether the toolkit
-// obeys is not assumed: it is seen, once per font, by drawing texts that
-// hold every pair of digits and comparing their pixels with the digits' own
-// put together.
+// A scale's labels are numbers, hundreds of them in one font: rather than
+// have the toolkit lay out each one, each digit is drawn once, alone, and a
+// number's bits are written from its digits' pixels, each digit at the
+// whole pixel where the sum of the (fractional) advances before it falls.
+// That is exact only where the toolkit sets text that way: no kerning or
+// other shaping between digits, each glyph drawn the same wherever it
+// stands, in the ink alone (no smoothing). Both backends ask for such fonts,
+// but whether the toolkit obeys is not assumed: it is seen, once per font,
+// by drawing texts that hold every pair of digits and comparing their
+// pixels with the digits' own put together.
 #pragma once
 
 #include <cstdint>
