@@ -183,29 +183,26 @@ void Raster::RenderText(const TRect& r, TPoint at, const std::string& text, TCol
     const PixelRows scratch = Text_->Scratch(r.Width(), r.Height());
     PixelsOf(r, scratch);
     Text_->Render({at.X - r.Left, at.Y - r.Top}, text, Font, ink, brush, r.Width(), r.Height());
-    // The toolkit may leave a colour that is neither slot's (an antialiased
-    // edge, say): the raster then takes 32 bits per pixel.
-    if (!Promoted_ && BitsFrom(scratch, r))
-        return;
-    if (!Promoted_)
+    // Back as bits, unless the toolkit left a colour neither slot holds (an
+    // antialiased edge, say): the raster then takes 32 bits per pixel.
+    if (!Promoted_ && !BitsFrom(scratch, r))
         Promote();
-    for (int y = 0; y < r.Height(); ++y)
-        std::copy_n(scratch.Row(y), r.Width(), Full_.Row(r.Top + y) + r.Left);
+    if (Promoted_)
+        for (int y = 0; y < r.Height(); ++y)
+            std::copy_n(scratch.Row(y), r.Width(), Full_.Row(r.Top + y) + r.Left);
 }
 
 bool Raster::BitsFrom(const PixelRows& scratch, const TRect& r)
 {
     const std::uint32_t rgb0 = PixelFormat::Rgb(Format_.Of(Slots_[0]));
     const std::uint32_t rgb1 = PixelFormat::Rgb(Format_.Of(Slots_[1]));
-    for (int y = 0; y < r.Height(); ++y) {
-        const std::uint32_t* row = scratch.Row(y);
-        const auto other = [&](std::uint32_t pixel) {
-            const std::uint32_t rgb = PixelFormat::Rgb(pixel);
-            return rgb != rgb0 && rgb != rgb1;
-        };
-        if (std::any_of(row, row + r.Width(), other))
+    const auto other = [&](std::uint32_t pixel) {
+        const std::uint32_t rgb = PixelFormat::Rgb(pixel);
+        return rgb != rgb0 && rgb != rgb1;
+    };
+    for (int y = 0; y < r.Height(); ++y)
+        if (std::any_of(scratch.Row(y), scratch.Row(y) + r.Width(), other))
             return false;
-    }
     // Slot 0 first: while one colour is held, slot 1 is that colour too, but
     // its bits would take the next colour.
     bool any = false;
