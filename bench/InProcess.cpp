@@ -33,7 +33,7 @@
 #include "bench/BenchPlatform.h"
 #include "ruler/Ruler.h"
 #include "ui/Backend.h"
-#include "ui/BitmapBase.h"
+#include "ui/Raster.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ void StripStorage(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::unique_ptr<TBitmap> bitmap = PaintStrip(dpi);
-        const auto* stored = dynamic_cast<const ui::BitmapBase*>(bitmap.get());
+        const auto* stored = dynamic_cast<const ui::Raster*>(bitmap.get());
         if (stored == nullptr || !Drawn(*bitmap)) {
             Fail(state, "the ruler was not drawn on the backend's bitmap");
             break;

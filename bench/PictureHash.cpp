@@ -11,7 +11,7 @@
 
 #include "ruler/Ruler.h"
 #include "ui/Backend.h"
-#include "ui/BitmapBase.h"
+#include "ui/Raster.h"
 #include "ui/Forms.h"
 
 namespace {
@@ -30,9 +30,9 @@ Fingerprint Take(int dpi)
         ui::backend::CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, dpi);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     Fingerprint print;
-    if (const auto* stored = dynamic_cast<const ui::BitmapBase*>(bitmap.get())) {
+    if (const auto* stored = dynamic_cast<const ui::Raster*>(bitmap.get())) {
         print.StorageBytes = stored->StorageBytes();
-        print.TwoColour = stored->Stored() == ui::BitmapBase::Storage::TwoColour;
+        print.TwoColour = stored->Stored() == ui::Raster::Storage::TwoColour;
     }
     for (int y = 0; y < bitmap->Height(); ++y)
         for (int x = 0; x < bitmap->Width(); ++x) {

@@ -11,15 +11,15 @@
 #include "tests/support/CanvasContract.h"
 #include "tests/ui/BitmapBlit.h"
 #include "ui/Backend.h"
-#include "ui/BitmapBase.h"
+#include "ui/Raster.h"
 
 namespace {
 
-using Storage = ui::BitmapBase::Storage;
+using Storage = ui::Raster::Storage;
 
-const ui::BitmapBase& Base(const TBitmap& bitmap)
+const ui::Raster& Base(const TBitmap& bitmap)
 {
-    return dynamic_cast<const ui::BitmapBase&>(bitmap);
+    return dynamic_cast<const ui::Raster&>(bitmap);
 }
 
 class BackendSurface final : public ContractSurface {

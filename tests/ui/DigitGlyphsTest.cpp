@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "ui/BitmapBase.h"
+#include "ui/PixelStore.h"
+#include "ui/Raster.h"
+#include "ui/TextRenderer.h"
 
 namespace {
 
@@ -27,41 +31,44 @@ struct Toolkit {
     bool Smooth = false;            // a grey pixel beside every glyph
 };
 
-class FakeBitmap final : public ui::BitmapBase {
+// Two-colour and 32-bit pixels in plain memory.
+class FakeStore final : public ui::PixelStore {
 public:
-    FakeBitmap(int width, int height, const Toolkit& toolkit)
-        : BitmapBase(width, height, kPaper, 0xFF000000u),
-          Toolkit_(toolkit),
-          Bits_(static_cast<std::size_t>(ui::BitStride(width) * height))
+    TColor Resolve(TColor color) const override { return color; }
+    ui::PixelFormat Format() const override { return kFormat; }
+    ui::BitRows MakeTwoColour(int width, int height) override
     {
+        Bits_.assign(static_cast<std::size_t>(ui::BitStride(width) * height), 0);
+        return {Bits_.data(), ui::BitStride(width)};
     }
+    void SlotsChanged(TColor, TColor) override {}
+    ui::PixelRows MakeFullColour(int width, int height) override
+    {
+        Full_.assign(static_cast<std::size_t>(width * height), 0);
+        return {Full_.data(), static_cast<std::ptrdiff_t>(width) * 4};
+    }
+    void DropBits() override { Bits_.clear(); }
+
+    static constexpr ui::PixelFormat kFormat{0xFF000000u};
+
+private:
+    std::vector<std::uint8_t> Bits_;
+    std::vector<std::uint32_t> Full_;
+};
+
+class FakeText final : public ui::TextRenderer {
+public:
+    explicit FakeText(const Toolkit& toolkit) : Toolkit_(toolkit) {}
 
     int Renders = 0;  // how often the toolkit was asked to draw
 
-protected:
-    TColor Resolve(TColor color) const override { return color; }
-    ui::BitRows Bits() const override
-    {
-        return {const_cast<std::uint8_t*>(Bits_.data()), ui::BitStride(Width())};
-    }
-    ui::PixelRows MakeFullColour() override
-    {
-        Full_.assign(static_cast<std::size_t>(Width() * Height()), 0);
-        return FullColour();
-    }
-    void DropBits() override { Bits_.clear(); }
-    ui::PixelRows FullColour() const override
-    {
-        return {const_cast<std::uint32_t*>(Full_.data()), static_cast<std::ptrdiff_t>(Width()) * 4};
-    }
-
-    TRect TextBounds(TPoint at, const std::string& text, const TFont&) override
+    TRect Bounds(TPoint at, const std::string& text, const TFont&) override
     {
         const auto cells = static_cast<int>(text.size() * static_cast<std::size_t>(Toolkit_.Advance64 / 64 + 1));
         return {at.X - 8, at.Y - 2, at.X + cells + 8, at.Y + 14};
     }
 
-    ui::PixelRows TextScratch(int width, int height) override
+    ui::PixelRows Scratch(int width, int height) override
     {
         Scratch_.assign(static_cast<std::size_t>(width * height), 0);
         ScratchWidth_ = width;
@@ -69,13 +76,13 @@ protected:
         return {Scratch_.data(), static_cast<std::ptrdiff_t>(width) * 4};
     }
 
-    void RenderText(TPoint at, const std::string& text, const TFont&, TColor ink, const TBrush&,
-                    int width, int height) override
+    void Render(TPoint at, const std::string& text, const TFont&, TColor ink, const TBrush&,
+                int width, int height) override
     {
         ++Renders;
         const auto put = [&](int x, int y, TColor colour) {
             if (x >= 0 && y >= 0 && x < width && y < height)
-                Scratch_[static_cast<std::size_t>(y * ScratchWidth_ + x)] = NativePixel(colour);
+                Scratch_[static_cast<std::size_t>(y * ScratchWidth_ + x)] = FakeStore::kFormat.Of(colour);
         };
         std::int64_t pen = 0;
         char before = 0;
@@ -95,18 +102,32 @@ protected:
         }
     }
 
-    std::int64_t TextAdvance(const std::string& text, const TFont&) override
+    std::int64_t Advance(const std::string& text, const TFont&) override
     {
         return static_cast<std::int64_t>(text.size()) * Toolkit_.Advance64;
     }
 
 private:
     Toolkit Toolkit_;
-    std::vector<std::uint8_t> Bits_;
-    std::vector<std::uint32_t> Full_;
     std::vector<std::uint32_t> Scratch_;
     int ScratchWidth_ = 0;
     int ScratchHeight_ = 0;
+};
+
+// A raster on the made-up toolkit, and how often that toolkit drew.
+struct FakeBitmap {
+    FakeBitmap(int width, int height, const Toolkit& toolkit)
+    {
+        auto text = std::make_unique<FakeText>(toolkit);
+        Text = text.get();
+        Raster = std::make_unique<ui::Raster>(width, height, kPaper, std::make_unique<FakeStore>(),
+                                              std::move(text));
+    }
+
+    int Renders() const { return Text->Renders; }
+
+    std::unique_ptr<ui::Raster> Raster;
+    FakeText* Text;
 };
 
 constexpr int kW = 180, kH = 40;
@@ -149,16 +170,16 @@ TEST_P(DigitGlyphs, NumbersAreExactlyWhatTheToolkitDraws)
     FakeBitmap full(kW, kH, c.Kit);
     // A third colour promotes it; then it is paper again everywhere.
     for (const TColor passing : {RGBToColor(1, 2, 3), RGBToColor(4, 5, 6), kPaper}) {
-        full.Canvas().Brush.Color = passing;
-        full.Canvas().FillRect({0, 0, 1, 1});
+        full.Raster->Canvas().Brush.Color = passing;
+        full.Raster->Canvas().FillRect({0, 0, 1, 1});
     }
-    ASSERT_EQ(full.Stored(), ui::BitmapBase::Storage::FullColour);
+    ASSERT_EQ(full.Raster->Stored(), ui::Raster::Storage::FullColour);
 
-    Draw(two);
-    Draw(full);
+    Draw(*two.Raster);
+    Draw(*full.Raster);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            ASSERT_EQ(two.Pixel(x, y), full.Pixel(x, y)) << x << ", " << y;
+            ASSERT_EQ(two.Raster->Pixel(x, y), full.Raster->Pixel(x, y)) << x << ", " << y;
 
     // The toolkit always draws the two texts that are not numbers; the
     // numbers only where they cannot be put together. Drawing everything a
@@ -169,12 +190,12 @@ TEST_P(DigitGlyphs, NumbersAreExactlyWhatTheToolkitDraws)
         return;
     constexpr int kNumbers = 7, kOthers = 2;
     if (!c.Composes) {
-        EXPECT_GE(two.Renders, kNumbers + kOthers);
+        EXPECT_GE(two.Renders(), kNumbers + kOthers);
     }
     FakeBitmap again(kW, kH, c.Kit);
-    Draw(again);
-    Draw(again);
-    EXPECT_EQ(again.Renders - two.Renders, kOthers + (c.Composes ? 0 : kNumbers))
+    Draw(*again.Raster);
+    Draw(*again.Raster);
+    EXPECT_EQ(again.Renders() - two.Renders(), kOthers + (c.Composes ? 0 : kNumbers))
         << (c.Composes ? "numbers drawn one by one" : "numbers put together");
 }
 
@@ -184,18 +205,18 @@ TEST(DigitGlyphsFonts, AlternatingFontsMakeEachFontsDigitsOnce)
 {
     const Toolkit kit{"WholePixelAdvances"};
     FakeBitmap one(kW, kH, kit);
-    one.Canvas().Brush.Style = bsClear;
-    one.Canvas().TextOut(10, 10, "12");
-    const int perFont = one.Renders;  // the digits and their check, for one font
+    one.Raster->Canvas().Brush.Style = bsClear;
+    one.Raster->Canvas().TextOut(10, 10, "12");
+    const int perFont = one.Renders();  // the digits and their check, for one font
 
     FakeBitmap bitmap(kW, kH, kit);
-    TCanvas& c = bitmap.Canvas();
+    TCanvas& c = bitmap.Raster->Canvas();
     c.Brush.Style = bsClear;
     for (int i = 0; i < 12; ++i) {
         c.Font.Size = 8 + i % 3;
         c.TextOut(10 * i, 10, std::to_string(100 + i));
     }
-    EXPECT_EQ(bitmap.Renders, 3 * perFont);
+    EXPECT_EQ(bitmap.Renders(), 3 * perFont);
 }
 
 INSTANTIATE_TEST_SUITE_P(

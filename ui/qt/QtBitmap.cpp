@@ -11,7 +11,8 @@
 #include <unordered_map>
 
 #include "ui/Backend.h"
-#include "ui/BitmapBase.h"
+#include "ui/BitmapLimit.h"
+#include "ui/Raster.h"
 #include "ui/qt/QtBackend.h"
 
 namespace ui::qt {
@@ -25,6 +26,8 @@ constexpr std::int64_t kFar = std::int64_t{1} << 24;
 // Rows of a two-colour bitmap made 32-bit at a time for a paint.
 constexpr int kShownBandRows = 16;
 
+constexpr PixelFormat kFormat{0xFF000000u};
+
 struct FreeBits {
     void operator()(std::uint8_t* bits) const { std::free(bits); }
 };
@@ -33,31 +36,17 @@ struct FreeBits {
 
 // Two-colour pixels in memory of its own (zeroed, so a fresh bitmap is all
 // slot 0 without a write); 32-bit pixels in a QImage once promoted.
-class QtBitmap final : public BitmapBase {
+class QtPixelStore final : public PixelStore {
 public:
-    QtBitmap(int width, int height, TColor fill, int dpi)
-        : BitmapBase(width, height, FromRgb(ToRgb(fill)), 0xFF000000u), Dpi_(dpi)
-    {
-        const auto bytes = static_cast<std::size_t>(BitStride(width)) * static_cast<std::size_t>(height);
-        if (bytes > 0) {
-            Bits_.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
-            if (!Bits_)
-                CannotMake();
-        }
-    }
-
-    ~QtBitmap() override { Painter_.reset(); }
-
     void Draw(QPainter& painter, QPoint at, const QRect& source) const
     {
-        if (Stored() == Storage::FullColour) {
+        if (Promoted_) {
             painter.drawImage(at, FullImage_, source);
             return;
         }
         // Only the rectangle being shown is made 32-bit, a band of rows at a
-        // time, into a buffer kept from one paint to the next: 62 KB for the
-        // viewport's width, where the whole viewport would take 680 KB. The
-        // raster engine has drawn a band before the next one is expanded.
+        // time, into a buffer kept from one paint to the next; the raster
+        // engine has drawn a band before the next one is expanded.
         const int band = std::min(source.height(), kShownBandRows);
         if (Shown_.width() < source.width() || Shown_.height() < band)
             Shown_ = QImage(std::max(Shown_.width(), source.width()), std::max(Shown_.height(), band),
@@ -66,40 +55,69 @@ public:
             return;
         const PixelRows rows{reinterpret_cast<std::uint32_t*>(Shown_.bits()),
                              static_cast<std::ptrdiff_t>(Shown_.bytesPerLine())};
-        const std::uint32_t colour0 = NativePixel(SlotColour(0));
-        const std::uint32_t colour1 = NativePixel(SlotColour(1));
         for (int top = 0; top < source.height(); top += band) {
             const int height = std::min(band, source.height() - top);
             const TRect rect{source.left(), source.top() + top, source.left() + source.width(),
                              source.top() + top + height};
-            ExpandBits(Bits(), rect, colour0, colour1, rows);
+            ExpandBits(Rows_, rect, kFormat.Of(Slots_[0]), kFormat.Of(Slots_[1]), rows);
             painter.drawImage(QPoint(at.x(), at.y() + top), Shown_, QRect(0, 0, source.width(), height));
         }
     }
 
-protected:
     TColor Resolve(TColor color) const override { return FromRgb(ToRgb(color)); }
+    PixelFormat Format() const override { return kFormat; }
 
-    BitRows Bits() const override { return {Bits_.get(), BitStride(Width())}; }
-
-    PixelRows MakeFullColour() override
+    BitRows MakeTwoColour(int width, int height) override
     {
-        FullImage_ = QImage(Width(), Height(), QImage::Format_RGB32);
-        if (FullImage_.isNull())
-            CannotMake();
-        return FullColour();
+        const auto bytes = static_cast<std::size_t>(BitStride(width)) * static_cast<std::size_t>(height);
+        if (bytes > 0) {
+            Bits_.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+            if (!Bits_)
+                CannotMakeBitmap(width, height);
+        }
+        Rows_ = {Bits_.get(), BitStride(width)};
+        return Rows_;
     }
 
-    void DropBits() override { Bits_.reset(); }
-
-    PixelRows FullColour() const override
+    void SlotsChanged(TColor slot0, TColor slot1) override
     {
-        // constBits: no copy-on-write check; the image is never shared.
-        return {reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(FullImage_.constBits())),
+        Slots_[0] = slot0;
+        Slots_[1] = slot1;
+    }
+
+    PixelRows MakeFullColour(int width, int height) override
+    {
+        FullImage_ = QImage(width, height, QImage::Format_RGB32);
+        if (FullImage_.isNull())
+            CannotMakeBitmap(width, height);
+        return {reinterpret_cast<std::uint32_t*>(FullImage_.bits()),
                 static_cast<std::ptrdiff_t>(FullImage_.bytesPerLine())};
     }
 
-    TRect TextBounds(TPoint at, const std::string& text, const TFont& font) override
+    void DropBits() override
+    {
+        Bits_.reset();
+        Rows_ = {};
+        Promoted_ = true;
+    }
+
+private:
+    std::unique_ptr<std::uint8_t, FreeBits> Bits_;
+    BitRows Rows_;
+    TColor Slots_[2] = {};
+    bool Promoted_ = false;
+    QImage FullImage_;
+    mutable QImage Shown_;
+};
+
+// Text in a QFont resolved once per font, drawn on a QImage scratch.
+class QtTextRenderer final : public TextRenderer {
+public:
+    // `width` x `height`: the bitmap's size, which a scratch that cannot be
+    // had reports.
+    QtTextRenderer(int width, int height, int dpi) : Width_(width), Height_(height), Dpi_(dpi) {}
+
+    TRect Bounds(TPoint at, const std::string& text, const TFont& font) override
     {
         if (std::llabs(at.X) > kFar || std::llabs(at.Y) > kFar)
             return {};
@@ -135,22 +153,22 @@ protected:
         return {all.left(), all.top(), all.left() + all.width(), all.top() + all.height()};
     }
 
-    PixelRows TextScratch(int width, int height) override
+    PixelRows Scratch(int width, int height) override
     {
         if (Scratch_.width() < width || Scratch_.height() < height) {
             Painter_.reset();
             Scratch_ = QImage(std::max(Scratch_.width(), width), std::max(Scratch_.height(), height),
                               QImage::Format_RGB32);
             if (Scratch_.isNull())
-                CannotMake();
+                CannotMakeBitmap(Width_, Height_);
             ScratchRows_ = {reinterpret_cast<std::uint32_t*>(Scratch_.bits()),
                             static_cast<std::ptrdiff_t>(Scratch_.bytesPerLine())};
         }
         return ScratchRows_;
     }
 
-    void RenderText(TPoint at, const std::string& text, const TFont& font, TColor ink,
-                  const TBrush& brush, int, int) override
+    void Render(TPoint at, const std::string& text, const TFont& font, TColor ink,
+                const TBrush& brush, int, int) override
     {
         const MadeFont& made = Made(font);
         // One painter serves label after label on the scratch (the raster
@@ -170,7 +188,7 @@ protected:
         painter.drawText(at.X, at.Y + metrics.ascent(), label);
     }
 
-    std::int64_t TextAdvance(const std::string& text, const TFont& font) override
+    std::int64_t Advance(const std::string& text, const TFont& font) override
     {
         return std::llround(QFontMetricsF(Made(font).QtFont).horizontalAdvance(ToQString(text)) * 64);
     }
@@ -187,14 +205,13 @@ private:
         std::unordered_map<char16_t, CharBox> Chars;
     };
 
+    int Width_;
+    int Height_;
     int Dpi_;
-    std::unique_ptr<std::uint8_t, FreeBits> Bits_;
-    QImage FullImage_;
     QImage Scratch_;
     PixelRows ScratchRows_;
-    std::unique_ptr<QPainter> Painter_;
+    std::unique_ptr<QPainter> Painter_;  // declared after the image it paints on
     std::optional<MadeFont> Made_;
-    mutable QImage Shown_;
 
     static QString ToQString(const std::string& text)
     {
@@ -213,8 +230,9 @@ private:
             if (font.Pitch == fpFixed)
                 qtFont.setStyleHint(QFont::TypeWriter);
             // Crisp, single-colour glyphs at their plain advances, without
-            // kerning or ligatures, as a classic screen font draws; shaping
-            // every label would also cost a third of their drawing.
+            // kerning or ligatures, as a classic screen font draws: labels
+            // then add no colour of their own, and numbers can be put
+            // together from their digits (ui/DigitGlyphs.h).
             qtFont.setStyleStrategy(
                 QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
             Painter_.reset();
@@ -226,12 +244,14 @@ private:
 
 void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source)
 {
-    static_cast<const QtBitmap&>(bitmap).Draw(painter, at, source);
+    static_cast<const QtPixelStore&>(static_cast<const Raster&>(bitmap).Store())
+        .Draw(painter, at, source);
 }
 
 }  // namespace ui::qt
 
 std::unique_ptr<TBitmap> ui::backend::CreateBitmap(int width, int height, TColor fill, int dpi)
 {
-    return std::make_unique<ui::qt::QtBitmap>(width, height, fill, dpi);
+    return std::make_unique<ui::Raster>(width, height, fill, std::make_unique<ui::qt::QtPixelStore>(),
+                                        std::make_unique<ui::qt::QtTextRenderer>(width, height, dpi));
 }

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "ui/BitmapBase.h"
+#include "ui/BitmapLimit.h"
+#include "ui/Raster.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace ui::win32 {
@@ -51,36 +52,92 @@ HBITMAP MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
 
 // Two-colour pixels in a 1-bpp DIB section whose colour table holds the two
 // slots, so that GDI shows it as it is; a 32-bpp DIB section once promoted.
-// Either is selected into the bitmap's own memory DC, which the window
-// blits from. Fills and lines write the DIB's memory directly (GDI would map
-// any colour onto the two table entries by its own rule); text is GDI's,
-// drawn on a 32-bpp scratch in a second memory DC.
-class Win32Bitmap final : public BitmapBase {
+// Either is selected into the store's own memory DC, which the window blits
+// from. The raster writes the DIB's memory directly (GDI would map any
+// colour onto the two table entries by its own rule).
+class Win32PixelStore final : public PixelStore {
 public:
-    Win32Bitmap(int width, int height, TColor fill, int dpi)
-        : BitmapBase(width, height, static_cast<TColor>(ToColorRef(fill)), 0), Dpi_(dpi)
+    ~Win32PixelStore() override
     {
-        Dc_ = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        Mono_ = Dc_ != nullptr ? MakeDib(Dc_, width, height, 1, &bits) : nullptr;
-        if (Mono_ == nullptr) {
-            if (Dc_ != nullptr)
-                DeleteDC(Dc_);
-            CannotMake();
-        }
-        MonoBits_ = static_cast<std::uint8_t*>(bits);
-        Old_ = SelectObject(Dc_, Mono_);
-        SlotsChanged();
-    }
-
-    ~Win32Bitmap() override
-    {
-        SelectObject(Dc_, Old_);
+        if (Dc_ != nullptr && Old_ != nullptr)
+            SelectObject(Dc_, Old_);
         if (Mono_ != nullptr)
             DeleteObject(Mono_);
         if (FullDib_ != nullptr)
             DeleteObject(FullDib_);
-        DeleteDC(Dc_);
+        if (Dc_ != nullptr)
+            DeleteDC(Dc_);
+    }
+
+    void Blit(HDC target, int x, int y, int width, int height, int fromX, int fromY) const
+    {
+        if (Mono_ != nullptr) {
+            // GDI takes a DIB section's colours from its table; a monochrome
+            // source without one would take the target's text (bit 0) and
+            // background (bit 1) colours, set to the same here.
+            SetTextColor(target, ToColorRef(Slots_[0]));
+            SetBkColor(target, ToColorRef(Slots_[1]));
+        }
+        BitBlt(target, x, y, width, height, Dc_, fromX, fromY, SRCCOPY);
+    }
+
+    TColor Resolve(TColor color) const override { return static_cast<TColor>(ToColorRef(color)); }
+    PixelFormat Format() const override { return {0}; }
+
+    BitRows MakeTwoColour(int width, int height) override
+    {
+        Dc_ = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        Mono_ = Dc_ != nullptr ? MakeDib(Dc_, width, height, 1, &bits) : nullptr;
+        if (Mono_ == nullptr)
+            CannotMakeBitmap(width, height);
+        Old_ = SelectObject(Dc_, Mono_);
+        return {static_cast<std::uint8_t*>(bits), BitStride(std::max(width, 1))};
+    }
+
+    void SlotsChanged(TColor slot0, TColor slot1) override
+    {
+        Slots_[0] = slot0;
+        Slots_[1] = slot1;
+        const RGBQUAD table[2] = {ToQuad(slot0), ToQuad(slot1)};
+        SetDIBColorTable(Dc_, 0, 2, table);
+    }
+
+    PixelRows MakeFullColour(int width, int height) override
+    {
+        void* bits = nullptr;
+        FullDib_ = MakeDib(Dc_, width, height, 32, &bits);
+        if (FullDib_ == nullptr)
+            CannotMakeBitmap(width, height);
+        return {static_cast<std::uint32_t*>(bits), static_cast<std::ptrdiff_t>(std::max(width, 1)) * 4};
+    }
+
+    void DropBits() override
+    {
+        SelectObject(Dc_, FullDib_);
+        DeleteObject(Mono_);
+        Mono_ = nullptr;
+    }
+
+    void Settle() const override { GdiFlush(); }
+
+private:
+    HDC Dc_ = nullptr;
+    HGDIOBJ Old_ = nullptr;
+    HBITMAP Mono_ = nullptr;
+    HBITMAP FullDib_ = nullptr;
+    TColor Slots_[2] = {};
+};
+
+// GDI's text, drawn on a 32-bpp scratch in a memory DC of its own.
+class Win32TextRenderer final : public TextRenderer {
+public:
+    // `width` x `height`: the bitmap's size, which a scratch that cannot be
+    // had reports.
+    Win32TextRenderer(int width, int height, int dpi) : Width_(width), Height_(height), Dpi_(dpi) {}
+
+    ~Win32TextRenderer() override
+    {
         if (ScratchDc_ != nullptr) {
             SelectObject(ScratchDc_, ScratchOld_);
             DeleteDC(ScratchDc_);
@@ -91,55 +148,7 @@ public:
             DeleteObject(Font_);
     }
 
-    void Blit(HDC target, int x, int y, int width, int height, int fromX, int fromY) const
-    {
-        if (Stored() == Storage::TwoColour) {
-            // GDI takes a DIB section's colours from its table; a monochrome
-            // source without one would take the target's text (bit 0) and
-            // background (bit 1) colours, set to the same here.
-            SetTextColor(target, ToColorRef(SlotColour(0)));
-            SetBkColor(target, ToColorRef(SlotColour(1)));
-        }
-        BitBlt(target, x, y, width, height, Dc_, fromX, fromY, SRCCOPY);
-    }
-
-protected:
-    TColor Resolve(TColor color) const override { return static_cast<TColor>(ToColorRef(color)); }
-
-    BitRows Bits() const override { return {MonoBits_, BitStride(std::max(Width(), 1))}; }
-
-    void SlotsChanged() override
-    {
-        const RGBQUAD table[2] = {ToQuad(SlotColour(0)), ToQuad(SlotColour(1))};
-        SetDIBColorTable(Dc_, 0, 2, table);
-    }
-
-    PixelRows MakeFullColour() override
-    {
-        void* bits = nullptr;
-        FullDib_ = MakeDib(Dc_, Width(), Height(), 32, &bits);
-        if (FullDib_ == nullptr)
-            CannotMake();
-        FullBits_ = static_cast<std::uint32_t*>(bits);
-        return FullColour();
-    }
-
-    void DropBits() override
-    {
-        SelectObject(Dc_, FullDib_);
-        DeleteObject(Mono_);
-        Mono_ = nullptr;
-        MonoBits_ = nullptr;
-    }
-
-    PixelRows FullColour() const override
-    {
-        return {FullBits_, static_cast<std::ptrdiff_t>(std::max(Width(), 1)) * 4};
-    }
-
-    void Settle() const override { GdiFlush(); }
-
-    TRect TextBounds(TPoint at, const std::string& text, const TFont& font) override
+    TRect Bounds(TPoint at, const std::string& text, const TFont& font) override
     {
         if (std::llabs(at.X) >= kGdiSafe || std::llabs(at.Y) >= kGdiSafe || !MakeScratchDc())
             return {};
@@ -157,16 +166,16 @@ protected:
                 at.Y + std::max<int>(cells.cy, metrics.tmHeight) + above};
     }
 
-    PixelRows TextScratch(int width, int height) override
+    PixelRows Scratch(int width, int height) override
     {
         if (ScratchWidth_ < width || ScratchHeight_ < height) {
             if (!MakeScratchDc())
-                CannotMake();
+                CannotMakeBitmap(Width_, Height_);
             const int w = std::max(ScratchWidth_, width), h = std::max(ScratchHeight_, height);
             void* bits = nullptr;
             HBITMAP made = MakeDib(ScratchDc_, w, h, 32, &bits);
             if (made == nullptr)
-                CannotMake();
+                CannotMakeBitmap(Width_, Height_);
             SelectObject(ScratchDc_, made);
             if (Scratch_ != nullptr)
                 DeleteObject(Scratch_);
@@ -178,8 +187,8 @@ protected:
         return {ScratchBits_, static_cast<std::ptrdiff_t>(ScratchWidth_) * 4};
     }
 
-    void RenderText(TPoint at, const std::string& text, const TFont& font, TColor ink,
-                  const TBrush& brush, int, int) override
+    void Render(TPoint at, const std::string& text, const TFont& font, TColor ink,
+                const TBrush& brush, int, int) override
     {
         const std::wstring wide = Widen(text);
         SelectObject(ScratchDc_, Font(font));
@@ -195,7 +204,7 @@ protected:
         GdiFlush();
     }
 
-    std::int64_t TextAdvance(const std::string& text, const TFont& font) override
+    std::int64_t Advance(const std::string& text, const TFont& font) override
     {
         if (!MakeScratchDc())
             return 0;
@@ -207,14 +216,9 @@ protected:
     }
 
 private:
+    int Width_;
+    int Height_;
     int Dpi_;
-    HDC Dc_ = nullptr;
-    HBITMAP Mono_ = nullptr;
-    std::uint8_t* MonoBits_ = nullptr;
-    HBITMAP FullDib_ = nullptr;
-    std::uint32_t* FullBits_ = nullptr;
-    HGDIOBJ Old_ = nullptr;
-
     HDC ScratchDc_ = nullptr;
     HGDIOBJ ScratchOld_ = nullptr;
     HBITMAP Scratch_ = nullptr;
@@ -243,9 +247,9 @@ private:
                                   font.Pitch == MadeFont_.Pitch)) {
             // A negative height asks for the character height in pixels:
             // points at the bitmap's DPI. Crisp glyphs, as a classic screen
-            // font draws and as the Qt backend asks: a label then adds no
-            // colour of its own, and the strip keeps one bit per pixel at
-            // every DPI (Wine smooths larger sizes otherwise).
+            // font draws: a label then adds no colour of its own, so the
+            // strip keeps one bit per pixel at every DPI, and numbers can be
+            // put together from their digits (ui/DigitGlyphs.h).
             const int pitch = font.Pitch == fpFixed      ? FIXED_PITCH
                               : font.Pitch == fpVariable ? VARIABLE_PITCH
                                                          : DEFAULT_PITCH;
@@ -269,12 +273,15 @@ private:
 void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& bitmap, int fromX,
                 int fromY)
 {
-    static_cast<const Win32Bitmap&>(bitmap).Blit(target, x, y, width, height, fromX, fromY);
+    static_cast<const Win32PixelStore&>(static_cast<const Raster&>(bitmap).Store())
+        .Blit(target, x, y, width, height, fromX, fromY);
 }
 
 }  // namespace ui::win32
 
 std::unique_ptr<TBitmap> ui::backend::CreateBitmap(int width, int height, TColor fill, int dpi)
 {
-    return std::make_unique<ui::win32::Win32Bitmap>(width, height, fill, dpi);
+    return std::make_unique<ui::Raster>(
+        width, height, fill, std::make_unique<ui::win32::Win32PixelStore>(),
+        std::make_unique<ui::win32::Win32TextRenderer>(width, height, dpi));
 }
