@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 extern char** environ;
 
@@ -34,15 +35,21 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings)
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides)
 {
-    std::vector<std::string> result;
+    std::vector<std::string> current;
     for (char** e = environ; *e != nullptr; ++e)
-        result.emplace_back(*e);
+        current.emplace_back(*e);
+    return Overridden(std::move(current), overrides);
+}
+
+std::vector<std::string> Overridden(std::vector<std::string> environment,
+                                    const std::vector<std::string>& overrides)
+{
     for (const auto& entry : overrides) {
         const std::string name = entry.substr(0, entry.find('=') + 1);
-        std::erase_if(result, [&](const std::string& e) { return StartsWith(e, name); });
-        result.push_back(entry);
+        std::erase_if(environment, [&](const std::string& e) { return StartsWith(e, name); });
+        environment.push_back(entry);
     }
-    return result;
+    return environment;
 }
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,

@@ -50,6 +50,9 @@ void ShowLogIfFailed(const std::string& path, const std::string& what);
 
 // The current environment with `overrides` (NAME=VALUE) applied.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides);
+// `environment` with `overrides` (NAME=VALUE) applied.
+std::vector<std::string> Overridden(std::vector<std::string> environment,
+                                    const std::vector<std::string>& overrides);
 
 // Runs a command to completion with its output in a log among the artifacts
 // (named after `label`); fails, with that output, unless it ends with status

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace e2e {
 
@@ -171,13 +172,7 @@ std::vector<std::string> XServer::ChildEnvironment(const std::vector<std::string
         return StartsWith(e, "WAYLAND_DISPLAY=") || StartsWith(e, "QT_QPA_PLATFORM=") ||
                StartsWith(e, "XAUTHORITY=");
     });
-    auto merged = env;
-    for (const auto& entry : extra) {
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        std::erase_if(merged, [&](const std::string& e) { return StartsWith(e, name); });
-        merged.push_back(entry);
-    }
-    return merged;
+    return Overridden(std::move(env), extra);
 }
 
 }  // namespace e2e
