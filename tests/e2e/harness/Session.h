@@ -1,0 +1,103 @@
+// The program under test, running on a server, and its main window.
+#pragma once
+
+#include "tests/e2e/harness/Image.h"
+#include "tests/e2e/harness/Process.h"
+#include "tests/e2e/harness/Screen.h"
+#include "tests/e2e/harness/Target.h"
+#include "tests/e2e/harness/XServer.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct _XDisplay;
+
+namespace e2e {
+
+class OtherWindow;
+
+class Session {
+public:
+    Session(XServer& server, const Target& target, const std::string& caption = "Form1");
+    ~Session();
+
+    unsigned long Client() const { return Client_; }
+    Process& Program() { return *Program_; }
+    // The client area's size and its top-left corner on the screen.
+    Point ClientSize() const;
+    Point ClientOrigin() const;
+    // The whole window, frame included, on the screen (for a program that
+    // draws its own frame; otherwise the client area).
+    Point WindowOrigin() const;
+    Point WindowSize() const;
+
+    // The client area; what of it lies off the screen is kOffScreen.
+    Image Screenshot() const;
+    // Waits (bounded) until `done` holds for a fresh screenshot; returns the
+    // last screenshot taken either way.
+    Image WaitFor(const std::function<bool(const Image&)>& done,
+                  Clock::duration timeout = 10s) const;
+    // Waits until the program has handled everything sent so far and its
+    // window has stopped changing (bounded).
+    Image Settle() const;
+
+    // Pointer and buttons, in client coordinates unless said otherwise.
+    void MoveTo(int x, int y) const;
+    void MoveToScreen(int x, int y) const;
+    void Press(unsigned button = 1) const;
+    void Release(unsigned button = 1) const;
+    // Moves in `steps` equal parts from wherever the pointer is.
+    void GlideTo(int x, int y, int steps = 8) const;
+    Point Pointer() const;  // in client coordinates
+    CursorImage Cursor() const;
+    // A key pressed and released, by its keysym's name ("Right", "Next").
+    void Key(const std::string& keysym) const;
+
+    // Another program's window, mapped at the screen's bottom-right corner
+    // and made the active one, as a user switching to another program
+    // does; it stays until the session ends. Waits until it holds the
+    // keyboard focus.
+    void ActivateAnotherWindow();
+    // Asks for another client-area size as a user would: through the window
+    // manager (a configure request, as xdotool windowsize sends) or, where
+    // the program draws its own frame, by dragging the frame's bottom-right
+    // corner outwards. Returns the client area's size once things settle.
+    Point RequestClientSize(Point size);
+
+    // Maximized or restored, as a user does it: through the window manager
+    // (_NET_WM_STATE) or, where the program draws its own frame, by a
+    // double click on its caption. Waits until the client area's size has
+    // changed from what it was; returns the new size.
+    Point SetMaximized(bool on);
+    // Tells the program that its monitor's DPI is now `dpi` (see
+    // --dpi-change) and waits until its client area's size has changed;
+    // returns the new size.
+    Point ChangeDpi(int dpi);
+    // Asks the window to close as the window manager's close button does;
+    // returns the program's exit status.
+    std::optional<int> Close(Clock::duration timeout = 10s);
+
+private:
+    XServer& Server_;
+    const Target& Target_;
+    _XDisplay* Display_;
+    std::string Log_;  // the program's output
+    std::unique_ptr<Process> Program_;
+    int Dpi_;                   // the monitor's, as last told
+    unsigned long Client_ = 0;  // the program's X window
+    // Where the client area lies inside that window: all of it, unless the
+    // program draws its own frame.
+    Point Inset_;
+    Point InsetSize_;
+    std::unique_ptr<OtherWindow> Other_;  // ActivateAnotherWindow's
+    void Sync() const;
+    void Ping() const;
+    Point WaitForNewSize(Point before);
+    // Finds the client area inside a window with a frame of the program's
+    // own drawing, from its pixels.
+    void LocateClientArea();
+};
+
+}  // namespace e2e
