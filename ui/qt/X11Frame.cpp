@@ -92,9 +92,8 @@ void SetProgramIcon(QWidget& window)
     // property takes: for each size its width, height and pixels, as
     // 32-bit numbers in this machine's byte order (resources/icon-pixels.cpp
     // of the program). Stored uncompressed, it comes back without a copy
-    // and is sent straight from the program's image; pictures decoded at
-    // run time and handed to the toolkit would be held three times over
-    // (0.4 MB).
+    // and is sent straight from the program's image, where pictures decoded
+    // at run time and handed to the toolkit would be held three times over.
     const QByteArray pixels = QResource(QStringLiteral(":/MAINICON/pixels")).uncompressedData();
     if (pixels.size() < 12 || pixels.size() % 4 != 0)
         return;

@@ -122,7 +122,7 @@ RECT WindowRectForClient(int width, int height, DWORD style, DWORD exStyle, int 
 void ui::backend::Initialize()
 {
     // The manifest already asks for per-monitor (v2) awareness; a program
-    // started without it (a test, say) asks here. Refused once set: fine.
+    // linked without the manifest asks here. Refused once set: fine.
     static const auto setAwareness =
         ui::win32::User32Function<ui::win32::SetAwarenessFn>("SetProcessDpiAwarenessContext");
     if (setAwareness != nullptr)
