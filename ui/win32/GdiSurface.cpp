@@ -11,9 +11,8 @@ void GdiSurface::Fill(const TRect& rect, TColor color)
         FillRect(Dc_, &r, GetSysColorBrush(SystemColorIndex(color)));
         return;
     }
-    HBRUSH brush = CreateSolidBrush(ToColorRef(color));
-    FillRect(Dc_, &r, brush);
-    DeleteObject(brush);
+    const GdiObject brush(CreateSolidBrush(ToColorRef(color)));
+    FillRect(Dc_, &r, static_cast<HBRUSH>(brush.Get()));
 }
 
 void GdiSurface::Blit(const TBitmap& bitmap, const TRect& source, TPoint at)

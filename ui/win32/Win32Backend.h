@@ -43,6 +43,62 @@ int WindowDpi(HWND window);
 // AdjustWindowRectEx at a given DPI, where the system offers it.
 RECT WindowRectForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
 
+// One GDI object (a bitmap, font or brush), deleted when its owner goes.
+// GDI does not delete an object still selected into a DC: an owner is
+// declared before the MemoryDc it is selected into, so that the DC goes
+// first.
+class GdiObject {
+public:
+    GdiObject() = default;
+    explicit GdiObject(HGDIOBJ object) : Object_(object) {}
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+    ~GdiObject() { Reset(); }
+
+    HGDIOBJ Get() const { return Object_; }
+    void Reset(HGDIOBJ object = nullptr)
+    {
+        if (Object_ != nullptr)
+            DeleteObject(Object_);
+        Object_ = object;
+    }
+
+private:
+    HGDIOBJ Object_ = nullptr;
+};
+
+// A memory DC, made on first use; when it goes it puts back the bitmap it
+// was made with, releasing whatever was selected into it, and is deleted.
+class MemoryDc {
+public:
+    MemoryDc() = default;
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    ~MemoryDc()
+    {
+        if (Dc_ == nullptr)
+            return;
+        SelectObject(Dc_, Original_);
+        DeleteDC(Dc_);
+    }
+
+    // False when no DC can be had.
+    bool Make()
+    {
+        if (Dc_ == nullptr) {
+            Dc_ = CreateCompatibleDC(nullptr);
+            if (Dc_ != nullptr)
+                Original_ = GetCurrentObject(Dc_, OBJ_BITMAP);
+        }
+        return Dc_ != nullptr;
+    }
+    HDC Get() const { return Dc_; }
+
+private:
+    HDC Dc_ = nullptr;
+    HGDIOBJ Original_ = nullptr;
+};
+
 // A top-down DIB section of `bitCount` bits per pixel (1 with a two-entry
 // colour table, or 32), its pixels at *bits; null when it cannot be made.
 // An empty one keeps one hidden pixel: a DIB cannot be empty.

@@ -57,28 +57,16 @@ HBITMAP MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
 // colour onto the two table entries by its own rule).
 class Win32PixelStore final : public PixelStore {
 public:
-    ~Win32PixelStore() override
-    {
-        if (Dc_ != nullptr && Old_ != nullptr)
-            SelectObject(Dc_, Old_);
-        if (Mono_ != nullptr)
-            DeleteObject(Mono_);
-        if (FullDib_ != nullptr)
-            DeleteObject(FullDib_);
-        if (Dc_ != nullptr)
-            DeleteDC(Dc_);
-    }
-
     void Blit(HDC target, int x, int y, int width, int height, int fromX, int fromY) const
     {
-        if (Mono_ != nullptr) {
+        if (Mono_.Get() != nullptr) {
             // GDI takes a DIB section's colours from its table; a monochrome
             // source without one would take the target's text (bit 0) and
             // background (bit 1) colours, set to the same here.
             SetTextColor(target, ToColorRef(Slots_[0]));
             SetBkColor(target, ToColorRef(Slots_[1]));
         }
-        BitBlt(target, x, y, width, height, Dc_, fromX, fromY, SRCCOPY);
+        BitBlt(target, x, y, width, height, Dc_.Get(), fromX, fromY, SRCCOPY);
     }
 
     TColor Resolve(TColor color) const override { return static_cast<TColor>(ToColorRef(color)); }
@@ -86,12 +74,12 @@ public:
 
     BitRows MakeTwoColour(int width, int height) override
     {
-        Dc_ = CreateCompatibleDC(nullptr);
         void* bits = nullptr;
-        Mono_ = Dc_ != nullptr ? MakeDib(Dc_, width, height, 1, &bits) : nullptr;
-        if (Mono_ == nullptr)
+        if (Dc_.Make())
+            Mono_.Reset(MakeDib(Dc_.Get(), width, height, 1, &bits));
+        if (Mono_.Get() == nullptr)
             CannotMakeBitmap(width, height);
-        Old_ = SelectObject(Dc_, Mono_);
+        SelectObject(Dc_.Get(), Mono_.Get());
         return {static_cast<std::uint8_t*>(bits), BitStride(std::max(width, 1))};
     }
 
@@ -100,32 +88,31 @@ public:
         Slots_[0] = slot0;
         Slots_[1] = slot1;
         const RGBQUAD table[2] = {ToQuad(slot0), ToQuad(slot1)};
-        SetDIBColorTable(Dc_, 0, 2, table);
+        SetDIBColorTable(Dc_.Get(), 0, 2, table);
     }
 
     PixelRows MakeFullColour(int width, int height) override
     {
         void* bits = nullptr;
-        FullDib_ = MakeDib(Dc_, width, height, 32, &bits);
-        if (FullDib_ == nullptr)
+        FullDib_.Reset(MakeDib(Dc_.Get(), width, height, 32, &bits));
+        if (FullDib_.Get() == nullptr)
             CannotMakeBitmap(width, height);
         return {static_cast<std::uint32_t*>(bits), static_cast<std::ptrdiff_t>(std::max(width, 1)) * 4};
     }
 
     void DropBits() override
     {
-        SelectObject(Dc_, FullDib_);
-        DeleteObject(Mono_);
-        Mono_ = nullptr;
+        SelectObject(Dc_.Get(), FullDib_.Get());
+        Mono_.Reset();
     }
 
     void Settle() const override { GdiFlush(); }
 
 private:
-    HDC Dc_ = nullptr;
-    HGDIOBJ Old_ = nullptr;
-    HBITMAP Mono_ = nullptr;
-    HBITMAP FullDib_ = nullptr;
+    // The bitmaps before the DC they are selected into, which goes first.
+    GdiObject Mono_;
+    GdiObject FullDib_;
+    MemoryDc Dc_;
     TColor Slots_[2] = {};
 };
 
@@ -136,28 +123,16 @@ public:
     // had reports.
     Win32TextRenderer(int width, int height, int dpi) : Width_(width), Height_(height), Dpi_(dpi) {}
 
-    ~Win32TextRenderer() override
-    {
-        if (ScratchDc_ != nullptr) {
-            SelectObject(ScratchDc_, ScratchOld_);
-            DeleteDC(ScratchDc_);
-        }
-        if (Scratch_ != nullptr)
-            DeleteObject(Scratch_);
-        if (Font_ != nullptr)
-            DeleteObject(Font_);
-    }
-
     TRect Bounds(TPoint at, const std::string& text, const TFont& font) override
     {
-        if (std::llabs(at.X) >= kGdiSafe || std::llabs(at.Y) >= kGdiSafe || !MakeScratchDc())
+        if (std::llabs(at.X) >= kGdiSafe || std::llabs(at.Y) >= kGdiSafe || !ScratchDc_.Make())
             return {};
-        SelectObject(ScratchDc_, Font(font));
+        SelectObject(ScratchDc_.Get(), Font(font));
         const std::wstring wide = Widen(text);
         SIZE cells{};
-        GetTextExtentPoint32W(ScratchDc_, wide.data(), static_cast<int>(wide.size()), &cells);
+        GetTextExtentPoint32W(ScratchDc_.Get(), wide.data(), static_cast<int>(wide.size()), &cells);
         TEXTMETRICW metrics{};
-        GetTextMetricsW(ScratchDc_, &metrics);
+        GetTextMetricsW(ScratchDc_.Get(), &metrics);
         // The character cells (a solid brush fills them) and room for glyphs
         // that overhang them on either side.
         const int side = metrics.tmMaxCharWidth + metrics.tmOverhang + 2;
@@ -169,17 +144,15 @@ public:
     PixelRows Scratch(int width, int height) override
     {
         if (ScratchWidth_ < width || ScratchHeight_ < height) {
-            if (!MakeScratchDc())
+            if (!ScratchDc_.Make())
                 CannotMakeBitmap(Width_, Height_);
             const int w = std::max(ScratchWidth_, width), h = std::max(ScratchHeight_, height);
             void* bits = nullptr;
-            HBITMAP made = MakeDib(ScratchDc_, w, h, 32, &bits);
+            HBITMAP made = MakeDib(ScratchDc_.Get(), w, h, 32, &bits);
             if (made == nullptr)
                 CannotMakeBitmap(Width_, Height_);
-            SelectObject(ScratchDc_, made);
-            if (Scratch_ != nullptr)
-                DeleteObject(Scratch_);
-            Scratch_ = made;
+            SelectObject(ScratchDc_.Get(), made);
+            Scratch_.Reset(made);
             ScratchBits_ = static_cast<std::uint32_t*>(bits);
             ScratchWidth_ = w;
             ScratchHeight_ = h;
@@ -191,27 +164,27 @@ public:
                 const TBrush& brush, int, int) override
     {
         const std::wstring wide = Widen(text);
-        SelectObject(ScratchDc_, Font(font));
-        SetTextAlign(ScratchDc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-        SetTextColor(ScratchDc_, ToColorRef(ink));
+        SelectObject(ScratchDc_.Get(), Font(font));
+        SetTextAlign(ScratchDc_.Get(), TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        SetTextColor(ScratchDc_.Get(), ToColorRef(ink));
         if (brush.Style == bsClear) {
-            SetBkMode(ScratchDc_, TRANSPARENT);
+            SetBkMode(ScratchDc_.Get(), TRANSPARENT);
         } else {
-            SetBkMode(ScratchDc_, OPAQUE);
-            SetBkColor(ScratchDc_, ToColorRef(brush.Color));
+            SetBkMode(ScratchDc_.Get(), OPAQUE);
+            SetBkColor(ScratchDc_.Get(), ToColorRef(brush.Color));
         }
-        TextOutW(ScratchDc_, at.X, at.Y, wide.data(), static_cast<int>(wide.size()));
+        TextOutW(ScratchDc_.Get(), at.X, at.Y, wide.data(), static_cast<int>(wide.size()));
         GdiFlush();
     }
 
     std::int64_t Advance(const std::string& text, const TFont& font) override
     {
-        if (!MakeScratchDc())
+        if (!ScratchDc_.Make())
             return 0;
-        SelectObject(ScratchDc_, Font(font));
+        SelectObject(ScratchDc_.Get(), Font(font));
         const std::wstring wide = Widen(text);
         SIZE cells{};
-        GetTextExtentPoint32W(ScratchDc_, wide.data(), static_cast<int>(wide.size()), &cells);
+        GetTextExtentPoint32W(ScratchDc_.Get(), wide.data(), static_cast<int>(wide.size()), &cells);
         return std::int64_t{cells.cx} * 64;
     }
 
@@ -219,31 +192,21 @@ private:
     int Width_;
     int Height_;
     int Dpi_;
-    HDC ScratchDc_ = nullptr;
-    HGDIOBJ ScratchOld_ = nullptr;
-    HBITMAP Scratch_ = nullptr;
+    // The font and the scratch before the DC they are selected into, which
+    // goes first.
+    GdiObject Font_;
+    TFont MadeFont_;
+    GdiObject Scratch_;
     std::uint32_t* ScratchBits_ = nullptr;
     int ScratchWidth_ = 0;
     int ScratchHeight_ = 0;
-
-    HFONT Font_ = nullptr;
-    TFont MadeFont_;
-
-    bool MakeScratchDc()
-    {
-        if (ScratchDc_ == nullptr) {
-            ScratchDc_ = CreateCompatibleDC(nullptr);
-            if (ScratchDc_ != nullptr)
-                ScratchOld_ = GetCurrentObject(ScratchDc_, OBJ_BITMAP);
-        }
-        return ScratchDc_ != nullptr;
-    }
+    MemoryDc ScratchDc_;
 
     // Made again only when the font changes: a row of labels in one font
     // makes it once.
     HFONT Font(const TFont& font)
     {
-        if (Font_ == nullptr || !(font.Name == MadeFont_.Name && font.Size == MadeFont_.Size &&
+        if (Font_.Get() == nullptr || !(font.Name == MadeFont_.Name && font.Size == MadeFont_.Size &&
                                   font.Pitch == MadeFont_.Pitch)) {
             // A negative height asks for the character height in pixels:
             // points at the bitmap's DPI. Crisp glyphs, as a classic screen
@@ -259,14 +222,13 @@ private:
                                      Widen(font.Name).c_str());
             if (made == nullptr)
                 throw std::runtime_error("cannot make the font '" + font.Name + "'");
-            if (ScratchDc_ != nullptr)
-                SelectObject(ScratchDc_, GetStockObject(SYSTEM_FONT));
-            if (Font_ != nullptr)
-                DeleteObject(Font_);
-            Font_ = made;
+            // The old font is let go of before it is deleted.
+            if (ScratchDc_.Get() != nullptr)
+                SelectObject(ScratchDc_.Get(), GetStockObject(SYSTEM_FONT));
+            Font_.Reset(made);
             MadeFont_ = font;
         }
-        return Font_;
+        return static_cast<HFONT>(Font_.Get());
     }
 };
 
