@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/Application.h"
 #include "ui/Backend.h"
@@ -195,15 +196,14 @@ void TForm::HandleClientResized(int width, int height)
 
 void TForm::ApplyPeerSize(int width, int height)
 {
-    const bool nested = SizeFromPeer_;
-    SizeFromPeer_ = true;
-    try {
-        ApplyBounds({0, 0, width, height}, true);
-    } catch (...) {
-        SizeFromPeer_ = nested;
-        throw;
-    }
-    SizeFromPeer_ = nested;
+    // The one guard against echoing a size back to the window that reported
+    // it; restored on the way out, whether ApplyBounds returns or throws.
+    struct Restore {
+        bool& flag;
+        bool saved;
+        ~Restore() { flag = saved; }
+    } restore{SizeFromPeer_, std::exchange(SizeFromPeer_, true)};
+    ApplyBounds({0, 0, width, height}, true);
 }
 
 void TForm::HandleDpiChanged(int dpi)

@@ -96,7 +96,7 @@ public:
     void SetClientSize(int width, int height) override
     {
         Designed_ = {width, height};
-        if (Window_ == nullptr || InDpiChange_ || IsIconic(Window_))
+        if (Window_ == nullptr || IsIconic(Window_))
             return;
         if (IsZoomed(Window_)) {
             // It stays as it is: the form takes that size back.
@@ -202,7 +202,6 @@ private:
     HWND Window_ = nullptr;
     DWORD Style_ = StyleFor(bsSizeable);
     SIZE Designed_{0, 0};
-    bool InDpiChange_ = false;
     TCursor Cursor_ = crDefault;
 
     friend LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
@@ -267,17 +266,18 @@ private:
 
     void OnDpiChanged(int dpi, const RECT* suggested)
     {
-        // The layer rescales the layout; the window takes the rectangle the
-        // system suggests for the new DPI.
-        InDpiChange_ = true;
-        Form_.HandleDpiChanged(dpi);
-        InDpiChange_ = false;
+        // The window first takes the rectangle the system suggests for the
+        // new DPI (its place on the new monitor); the layer then rescales the
+        // layout and asks for its own client size once, which mends any
+        // rounding of the suggestion.
         if (suggested != nullptr) {
             const RECT& r = *suggested;
             SetWindowPos(Window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        // The suggestion may round differently from the scaled layout.
+        Form_.HandleDpiChanged(dpi);
+        // A DPI the layer does not follow (out of its range) keeps the size
+        // the form last asked for.
         RECT client;
         GetClientRect(Window_, &client);
         if (!IsZoomed(Window_) && (client.right != Designed_.cx || client.bottom != Designed_.cy))
