@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ui/Backend.h"
+#include "ui/qt/DevicePixels.h"
 #include "ui/qt/FontWarmer.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtDisplay.h"
@@ -100,11 +101,6 @@ Qt::CursorShape ToShape(TCursor cursor)
     case crSizeWE: return Qt::SizeHorCursor;
     default: return Qt::ArrowCursor;
     }
-}
-
-int ScreenDpi(const QScreen* screen)
-{
-    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
 }
 
 }  // namespace ui::qt

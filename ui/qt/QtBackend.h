@@ -18,8 +18,6 @@ QColor ToQColor(TColor color);
 QRgb ToRgb(TColor color);
 TColor FromRgb(QRgb rgb);
 Qt::CursorShape ToShape(TCursor cursor);
-// A screen's DPI as the layer counts it (96 is 100 %); 96 without a screen.
-int ScreenDpi(const QScreen* screen);
 
 inline QRect ToQRect(const TRect& r)
 {

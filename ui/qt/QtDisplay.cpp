@@ -87,6 +87,19 @@ DisplayProbes DisplayProbes::OfThisSystem()
     return probes;
 }
 
+namespace {
+
+constexpr const char* kNeeds = "; this program needs a graphical desktop (X11 or Wayland)";
+
+std::string NoDisplay(const std::vector<std::string>& unset)
+{
+    if (unset.size() == 1)
+        return "no graphical display: " + unset.front() + " is not set";
+    return "no graphical display: neither " + unset[0] + " nor " + unset[1] + " is set";
+}
+
+}  // namespace
+
 std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment,
                                           const DisplayProbes& probes)
 {
@@ -135,6 +148,13 @@ std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment,
             path = *environment.RuntimeDir + "/" + name;
         if (path && probes.OpenWayland(*path))
             return std::nullopt;
+        if (!IsSet(environment.Wayland) && !namesWayland && tried.empty()) {
+            // Only the session's word led here: say what was looked for.
+            unset.emplace_back("WAYLAND_DISPLAY");
+            const std::string where = path ? " in " + *environment.RuntimeDir : " (XDG_RUNTIME_DIR is not set)";
+            return NoDisplay(unset) + ", and this Wayland session has no display " + Quoted(name) + where +
+                   kNeeds;
+        }
         tried.push_back("the Wayland display " + Quoted(name));
     } else if (wantsWayland) {
         unset.emplace_back("WAYLAND_DISPLAY");
@@ -145,12 +165,10 @@ std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment,
         line = "cannot open " + tried.front();
         for (std::size_t i = 1; i < tried.size(); ++i)
             line += " or " + tried[i];
-    } else if (unset.size() == 1) {
-        line = "no graphical display: " + unset.front() + " is not set";
     } else {
-        line = "no graphical display: neither " + unset[0] + " nor " + unset[1] + " is set";
+        line = NoDisplay(unset);
     }
-    return line + "; this program needs a graphical desktop (X11 or Wayland)";
+    return line + kNeeds;
 }
 
 std::optional<std::string> UnknownPlatform(const DisplayEnvironment& environment,

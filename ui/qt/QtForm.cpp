@@ -9,17 +9,13 @@
 #include <QWindow>
 
 #include "ui/Backend.h"
+#include "ui/qt/DevicePixels.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/X11Frame.h"
 
 namespace ui::qt {
 
 namespace {
-
-TRect FromQRect(const QRect& r)
-{
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
 
 bool ToButton(Qt::MouseButton qt, TMouseButton& button)
 {
@@ -44,11 +40,14 @@ TShiftState ToShift(const QMouseEvent& e)
 }
 
 // One paint of the client area through a QPainter, clipped to what Qt asked
-// to repaint minus what the layer has already covered.
+// to repaint minus what the layer has already covered. The painter counts in
+// device pixels: a bitmap pixel lands on one pixel of the screen.
 class PainterSurface final : public Surface {
 public:
-    PainterSurface(QPainter& painter, const QRegion& region) : Painter_(painter), Clip_(region)
+    PainterSurface(QPainter& painter, const QRegion& region, DevicePixels units)
+        : Painter_(painter), Clip_(units.Covering(region))
     {
+        Painter_.scale(1 / units.Ratio(), 1 / units.Ratio());
         Painter_.setClipRegion(Clip_);
     }
 
@@ -88,7 +87,7 @@ public:
         WatchScreen(windowHandle()->screen());
         connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
             WatchScreen(screen);
-            Form_.HandleDpiChanged(ScreenDpi(screen));
+            Form_.HandleDpiChanged(WindowDpi(*this));
         });
         // Destroyed by another program, the window is closed for good.
         DestructionWatch_ = WatchForeignDestruction(*this, [this] { Form_.HandleClosed(); });
@@ -114,9 +113,9 @@ public:
     {
         Designed_ = QSize(width, height);
         if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-            resize(Designed_);
-        else if (size() != Designed_)
-            Form_.HandleClientResized(this->width(), this->height());  // it keeps its size
+            resize(Logical(Designed_));
+        else if (size() != Logical(Designed_))
+            Form_.HandleClientResized(DeviceSize().width(), DeviceSize().height());  // it keeps its size
     }
 
     void Show() override
@@ -127,7 +126,7 @@ public:
 
     void Close() override { close(); }
 
-    void Invalidate(const TRect& rect) override { update(ToQRect(rect)); }
+    void Invalidate(const TRect& rect) override { update(DevicePixels::Of(*this).Covering(rect)); }
 
     // X grabs the pointer for the window that saw the press until every
     // button is up, which is the capture the layer asks for; an explicit
@@ -138,14 +137,15 @@ public:
     // not; nothing else to do.
     void SetCursor(TCursor cursor) override { setCursor(ToShape(cursor)); }
 
-    int Dpi() const override { return ScreenDpi(windowHandle()->screen()); }
+    int Dpi() const override { return WindowDpi(*this); }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        const DevicePixels units = DevicePixels::Of(*this);
         QPainter painter(this);
-        PainterSurface surface(painter, event->region());
-        Form_.HandlePaint(surface, FromQRect(event->rect()));
+        PainterSurface surface(painter, event->region(), units);
+        Form_.HandlePaint(surface, units.Covering(event->rect()));
         if (!IconGiven_) {
             IconGiven_ = true;
             // Not worth delaying the first frame for: once it is on its way
@@ -160,14 +160,14 @@ protected:
         TMouseButton button;
         if (!ToButton(event->button(), button))
             return;
-        const QPoint at = event->position().toPoint();
-        Form_.HandleMouseDown(button, ToShift(*event), at.x(), at.y());
+        const TPoint at = DevicePixels::Of(*this).ToDevice(event->position());
+        Form_.HandleMouseDown(button, ToShift(*event), at.X, at.Y);
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        const QPoint at = event->position().toPoint();
-        Form_.HandleMouseMove(ToShift(*event), at.x(), at.y());
+        const TPoint at = DevicePixels::Of(*this).ToDevice(event->position());
+        Form_.HandleMouseMove(ToShift(*event), at.X, at.Y);
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -175,8 +175,8 @@ protected:
         TMouseButton button;
         if (!ToButton(event->button(), button))
             return;
-        const QPoint at = event->position().toPoint();
-        Form_.HandleMouseUp(button, ToShift(*event), at.x(), at.y());
+        const TPoint at = DevicePixels::Of(*this).ToDevice(event->position());
+        Form_.HandleMouseUp(button, ToShift(*event), at.X, at.Y);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
@@ -205,11 +205,12 @@ protected:
         // restoring change the client area. Some window managers still let
         // a key or modifier-drag resize it: put it back.
         if (Style_ == bsSingle && !Designed_.isEmpty() && isVisible() &&
-            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != Designed_) {
-            resize(Designed_);
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != Logical(Designed_)) {
+            resize(Logical(Designed_));
             return;
         }
-        Form_.HandleClientResized(width(), height());
+        const QSize device = DeviceSize();
+        Form_.HandleClientResized(device.width(), device.height());
     }
 
 private:
@@ -219,6 +220,21 @@ private:
     bool IconGiven_ = false;
     QMetaObject::Connection DpiWatch_;
     std::shared_ptr<void> DestructionWatch_;
+
+    QSize Logical(QSize device) const
+    {
+        return DevicePixels::Of(*this).ToLogical(device.width(), device.height());
+    }
+
+    // The client area in device pixels. The size the layer asked for comes
+    // back as asked, where a fractional ratio would round it another way.
+    QSize DeviceSize() const
+    {
+        if (!Designed_.isEmpty() && size() == Logical(Designed_))
+            return Designed_;
+        const DevicePixels units = DevicePixels::Of(*this);
+        return {units.ToDevice(width()), units.ToDevice(height())};
+    }
 
     void ApplyFrame()
     {
@@ -232,7 +248,7 @@ private:
         if (screen == nullptr)
             return;
         DpiWatch_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-                            [this, screen] { Form_.HandleDpiChanged(ScreenDpi(screen)); });
+                            [this] { Form_.HandleDpiChanged(WindowDpi(*this)); });
     }
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/Backend.h"
+#include "ui/qt/DevicePixels.h"
 #include "ui/qt/QtBackend.h"
 
 namespace ui::qt {
@@ -44,7 +45,10 @@ public:
         show();
     }
 
-    void SetBounds(const TRect& clientRect) override { setGeometry(ToQRect(clientRect)); }
+    void SetBounds(const TRect& clientRect) override
+    {
+        setGeometry(DevicePixels::Of(*this).ToLogical(clientRect));
+    }
 
     void SetRange(int min, int max, int pageSize) override
     {

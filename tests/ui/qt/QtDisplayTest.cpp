@@ -83,6 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("cannot open the Wayland display \"wayland-1\"") + kNeeds},
         DisplayCase{"AWaylandSessionsDefaultSocket", Env(None, None, None, "wayland"),
                     {"/run/user/1000/wayland-0"}, {"wayland:/run/user/1000/wayland-0"}, None},
+        DisplayCase{"AWaylandSessionWithNeitherSocket", Env(None, None, None, "wayland"), {},
+                    {"wayland:/run/user/1000/wayland-0"},
+                    std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set, and this "
+                                "Wayland session has no display \"wayland-0\" in /run/user/1000") + kNeeds},
+        DisplayCase{"AWaylandSessionWithoutARuntimeDirectory", Env(None, None, None, "wayland", None), {}, {},
+                    std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set, and this "
+                                "Wayland session has no display \"wayland-0\" (XDG_RUNTIME_DIR is not set)") +
+                        kNeeds},
+        DisplayCase{"AWaylandSessionWithABrokenXDisplay", Env(None, ":99", None, "wayland"), {},
+                    {"x::99", "wayland:/run/user/1000/wayland-0"},
+                    std::string("cannot open the X display \":99\" or the Wayland display \"wayland-0\"") + kNeeds},
         DisplayCase{"AnX11SessionDoesNotLookForWayland", Env(None, ":99", None, "x11"), {"/run/user/1000/wayland-0"},
                     {"x::99"}, std::string("cannot open the X display \":99\"") + kNeeds},
         // Asked for X alone: a Wayland compositor does not help.

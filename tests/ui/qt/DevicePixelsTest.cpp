@@ -1,0 +1,87 @@
+// Qt's logical units against the layer's device pixels, at the ratios a
+// window system may give a window: positions land in the pixel they were
+// aimed at, repaints cover every pixel asked for, and a layout scaled for
+// the ratio's DPI comes back exactly.
+#include <cmath>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "ui/qt/DevicePixels.h"
+
+namespace {
+
+using ui::qt::DevicePixels;
+
+class AtRatio : public ::testing::TestWithParam<double> {};
+
+// How a Wayland compositor hands a surface position over: the nearest
+// 1/256 of a logical unit.
+double AsSent(double logical)
+{
+    return std::round(logical * 256) / 256;
+}
+
+TEST_P(AtRatio, APositionLandsInThePixelItWasAimedAt)
+{
+    const DevicePixels units(GetParam());
+    for (int x = -64; x < 2100; ++x) {
+        const double corner = AsSent(x / GetParam());
+        const double middle = AsSent((x + 0.5) / GetParam());
+        ASSERT_EQ(units.ToDevice(QPointF(corner, middle)).X, x) << "corner of pixel " << x;
+        ASSERT_EQ(units.ToDevice(QPointF(middle, corner)).Y, x) << "middle of pixel " << x;
+    }
+}
+
+TEST_P(AtRatio, ARepaintCoversEveryPixelAskedFor)
+{
+    const DevicePixels units(GetParam());
+    for (const TRect& device : {TRect{0, 0, 1, 1}, TRect{3, 5, 4, 6}, TRect{7, 1, 991, 173}, TRect{1, 1, 1988, 390}}) {
+        const QRect logical = units.Covering(device);
+        const TRect back = units.Covering(logical);
+        EXPECT_LE(back.Left, device.Left);
+        EXPECT_LE(back.Top, device.Top);
+        EXPECT_GE(back.Right, device.Right);
+        EXPECT_GE(back.Bottom, device.Bottom);
+        // No more than one logical unit's worth beyond it on any side.
+        EXPECT_GT(back.Left + GetParam(), device.Left);
+        EXPECT_LT(back.Right - GetParam(), device.Right);
+        const QRegion region = units.Covering(QRegion(logical) + QRegion(logical.translated(0, 400)));
+        EXPECT_TRUE(region.contains(QRect(device.Left, device.Top, device.Width(), device.Height())));
+    }
+}
+
+TEST_P(AtRatio, TheLayoutAtTheRatiosDpiComesBackExactly)
+{
+    const double ratio = GetParam();
+    if (ratio != std::floor(ratio))
+        GTEST_SKIP() << "a fractional ratio's layout need not fall on logical units";
+    const DevicePixels units(ratio);
+    const int r = static_cast<int>(ratio);
+    // The form, the viewport and the scroll bar, scaled from 96 DPI.
+    for (const TRect& at96 : {TRect{0, 0, 994, 195}, TRect{0, 0, 991, 172}, TRect{2, 174, 986, 191}}) {
+        const TRect device{at96.Left * r, at96.Top * r, at96.Right * r, at96.Bottom * r};
+        const QRect logical = units.ToLogical(device);
+        EXPECT_EQ(logical, QRect(at96.Left, at96.Top, at96.Width(), at96.Height()));
+        const TRect back = units.Covering(logical);
+        EXPECT_EQ(back.Left, device.Left);
+        EXPECT_EQ(back.Top, device.Top);
+        EXPECT_EQ(back.Right, device.Right);
+        EXPECT_EQ(back.Bottom, device.Bottom);
+        EXPECT_EQ(units.ToLogical(device.Width(), device.Height()), logical.size());
+        EXPECT_EQ(units.ToDevice(logical.width()), device.Width());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DevicePixels, AtRatio, ::testing::Values(1.0, 1.25, 1.5, 2.0, 3.0),
+                         [](const ::testing::TestParamInfo<double>& paramInfo) {
+                             return "Ratio" + std::to_string(static_cast<int>(paramInfo.param * 100));
+                         });
+
+TEST(DevicePixels, ANonsenseRatioCountsAsOne)
+{
+    EXPECT_EQ(DevicePixels(0).Ratio(), 1);
+    EXPECT_EQ(DevicePixels(-2).Ratio(), 1);
+}
+
+}  // namespace

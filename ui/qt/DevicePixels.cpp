@@ -1,0 +1,99 @@
+#include "ui/qt/DevicePixels.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+
+namespace ui::qt {
+
+namespace {
+
+int Nearest(qreal value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+int Down(qreal value)
+{
+    return static_cast<int>(std::floor(value));
+}
+
+int Up(qreal value)
+{
+    return static_cast<int>(std::ceil(value));
+}
+
+// Wayland sends positions in 1/256 of a logical unit: at a ratio that is
+// not a power of two, a device pixel's edge lands a hair short of itself.
+constexpr qreal kPositionSlack = 1.0 / 64;
+
+}  // namespace
+
+DevicePixels DevicePixels::Of(const QWidget& widget)
+{
+    return DevicePixels(widget.devicePixelRatioF());
+}
+
+QRect DevicePixels::ToLogical(const TRect& rect) const
+{
+    const int left = Nearest(rect.Left / Ratio_);
+    const int top = Nearest(rect.Top / Ratio_);
+    return {left, top, Nearest(rect.Right / Ratio_) - left, Nearest(rect.Bottom / Ratio_) - top};
+}
+
+QSize DevicePixels::ToLogical(int width, int height) const
+{
+    return {Nearest(width / Ratio_), Nearest(height / Ratio_)};
+}
+
+QRect DevicePixels::Covering(const TRect& rect) const
+{
+    const int left = Down(rect.Left / Ratio_);
+    const int top = Down(rect.Top / Ratio_);
+    return {left, top, Up(rect.Right / Ratio_) - left, Up(rect.Bottom / Ratio_) - top};
+}
+
+TPoint DevicePixels::ToDevice(QPointF point) const
+{
+    return {Down(point.x() * Ratio_ + kPositionSlack), Down(point.y() * Ratio_ + kPositionSlack)};
+}
+
+int DevicePixels::ToDevice(int logical) const
+{
+    return Nearest(logical * Ratio_);
+}
+
+TRect DevicePixels::Covering(const QRect& rect) const
+{
+    return {Down(rect.left() * Ratio_), Down(rect.top() * Ratio_),
+            Up((rect.left() + rect.width()) * Ratio_), Up((rect.top() + rect.height()) * Ratio_)};
+}
+
+QRegion DevicePixels::Covering(const QRegion& region) const
+{
+    if (Ratio_ == 1)
+        return region;
+    QRegion device;
+    for (const QRect& rect : region) {
+        const TRect r = Covering(rect);
+        device += QRect(r.Left, r.Top, r.Width(), r.Height());
+    }
+    return device;
+}
+
+int ScreenDpi(const QScreen* screen)
+{
+    return screen != nullptr ? Nearest(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 96;
+}
+
+int WindowDpi(const QWidget& widget)
+{
+    const QWindow* window = widget.windowHandle();
+    const QScreen* screen = window != nullptr ? window->screen() : widget.screen();
+    if (screen == nullptr)
+        return 96;
+    return Nearest(screen->logicalDotsPerInch() * widget.devicePixelRatioF());
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,57 @@
+// The one place where Qt's coordinates and the layer's meet.
+//
+// The layer lays out, paints and hit-tests in device pixels. Qt measures a
+// window in logical units, which are device pixels too unless the window
+// system scales for the program: on Wayland at an output scale of 2 a
+// logical unit is two device pixels, whatever the program asks of Qt. Every
+// geometry the backend hands Qt and every position it takes from Qt passes
+// through here. The ratio may be fractional; at whole ratios every
+// conversion of a whole device rectangle is exact.
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+#include "ui/Backend.h"
+
+class QScreen;
+class QWidget;
+
+namespace ui::qt {
+
+class DevicePixels {
+public:
+    explicit DevicePixels(qreal ratio) : Ratio_(ratio > 0 ? ratio : 1) {}
+    // The ratio of the window `widget` lies in, as Qt last reported it.
+    static DevicePixels Of(const QWidget& widget);
+
+    qreal Ratio() const { return Ratio_; }
+
+    // A place and size in device pixels as Qt's geometry: edges to the
+    // nearest logical unit.
+    QRect ToLogical(const TRect& rect) const;
+    QSize ToLogical(int width, int height) const;
+    // The logical rectangle covering every device pixel of `rect`.
+    QRect Covering(const TRect& rect) const;
+
+    // The device pixel a position from Qt falls in.
+    TPoint ToDevice(QPointF point) const;
+    int ToDevice(int logical) const;
+    // The device rectangle covering every logical unit of `rect`.
+    TRect Covering(const QRect& rect) const;
+    QRegion Covering(const QRegion& region) const;
+
+private:
+    qreal Ratio_;
+};
+
+// A screen's DPI as the layer counts it (96 is 100 %), from Qt's logical DPI
+// and the device pixels per logical unit the window system gives a window
+// there; 96 without a screen.
+int ScreenDpi(const QScreen* screen);
+// The same for the screen `widget` is on, at the window's own ratio.
+int WindowDpi(const QWidget& widget);
+
+}  // namespace ui::qt
