@@ -120,6 +120,9 @@ scroll bar under it, to move along it.")
   # and without it the program cannot open a window.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  # Qt's Wayland platform, so that on a Wayland session the program runs
+  # natively, at the output's scale; without it Qt goes through XWayland.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 
