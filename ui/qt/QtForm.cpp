@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 
 #include "ui/Backend.h"
 #include "ui/qt/DevicePixels.h"
@@ -91,6 +92,7 @@ public:
         });
         // Destroyed by another program, the window is closed for good.
         DestructionWatch_ = WatchForeignDestruction(*this, [this] { Form_.HandleClosed(); });
+        windowHandle()->installEventFilter(this);
     }
 
     // ---- FormPeer
@@ -160,13 +162,13 @@ protected:
         TMouseButton button;
         if (!ToButton(event->button(), button))
             return;
-        const TPoint at = DevicePixels::Of(*this).ToDevice(event->position());
+        const TPoint at = DevicePixel(*event);
         Form_.HandleMouseDown(button, ToShift(*event), at.X, at.Y);
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        const TPoint at = DevicePixels::Of(*this).ToDevice(event->position());
+        const TPoint at = DevicePixel(*event);
         Form_.HandleMouseMove(ToShift(*event), at.X, at.Y);
     }
 
@@ -175,7 +177,7 @@ protected:
         TMouseButton button;
         if (!ToButton(event->button(), button))
             return;
-        const TPoint at = DevicePixels::Of(*this).ToDevice(event->position());
+        const TPoint at = DevicePixel(*event);
         Form_.HandleMouseUp(button, ToShift(*event), at.X, at.Y);
     }
 
@@ -183,6 +185,33 @@ protected:
     {
         // A double click is, to the strip, just a second press.
         mousePressEvent(event);
+    }
+
+    // Qt's widgets get a mouse position rounded to a whole logical unit
+    // (the window hands it on through a QPoint): at a ratio of 2, every
+    // other device pixel. The window's own event still has it exactly, and
+    // the form covers its window from the corner, so the two count alike.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            ExactMouse_ = static_cast<QMouseEvent*>(event)->position();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    TPoint DevicePixel(const QMouseEvent& event) const
+    {
+        const QPointF rounded = event.position();
+        const bool same = std::abs(ExactMouse_.x() - rounded.x()) <= 0.5 &&
+                          std::abs(ExactMouse_.y() - rounded.y()) <= 0.5;
+        return DevicePixels::Of(*this).ToDevice(same ? ExactMouse_ : rounded);
     }
 
     bool event(QEvent* event) override
@@ -218,6 +247,7 @@ private:
     TFormBorderStyle Style_ = bsSizeable;
     QSize Designed_;
     bool IconGiven_ = false;
+    QPointF ExactMouse_;
     QMetaObject::Connection DpiWatch_;
     std::shared_ptr<void> DestructionWatch_;
 
