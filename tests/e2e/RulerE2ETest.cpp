@@ -18,26 +18,6 @@
 namespace e2e {
 namespace {
 
-constexpr int kStripWidth = 36000;
-constexpr int kStripRows = 172;  // device pixels at every DPI
-constexpr int kGrabRow = 100;    // well inside the draggable part of the strip
-constexpr std::uint32_t kCream = Rgb(255, 251, 240);
-constexpr std::uint32_t kViewportColour = Rgb(200, 204, 217);
-
-// The stored layout in device pixels at a given DPI.
-struct Geometry {
-    int Dpi = 96;
-    int Scale(int pixels) const { return pixels * Dpi / 96; }
-    int ClientWidth() const { return Scale(994); }
-    int ClientHeight() const { return Scale(195); }
-    int ViewportWidth() const { return Scale(991); }
-    int ViewportHeight() const { return Scale(172); }
-    int BarLeft() const { return Scale(2); }
-    int BarTop() const { return Scale(174); }
-    int BarWidth() const { return Scale(984); }
-    int BarHeight() const { return Scale(17); }
-};
-
 class RulerWindow : public ::testing::Test {
 protected:
     void Start(int dpi = 96, int screenWidth = 1920, int screenHeight = 1080, bool xsettings = false)
@@ -73,17 +53,9 @@ protected:
     // area has gained.
     int ViewportWidth() const { return Layout.ViewportWidth() + App->ClientSize().X - Layout.ClientWidth(); }
 
-    bool Shows(const Image& shot, int offset, int width) const
-    {
-        return shot.Width >= width && shot.Height >= kStripRows &&
-               shot.Crop(0, 0, width, kStripRows) == Ref->Viewport(offset, width, kStripRows);
-    }
+    bool Shows(const Image& shot, int offset, int width) const { return ShowsStrip(*Ref, shot, offset, width); }
 
-    std::string Keep(const Image& image, const std::string& label) const
-    {
-        const std::string path = image.SavePng(ArtifactPath(label, "png"));
-        return path.empty() ? "(could not save " + label + ")" : path;
-    }
+    std::string Keep(const Image& image, const std::string& label) const { return KeepPicture(image, label); }
 
     // Waits for the viewport to show the strip at `offset` and reports, if
     // it does not, what it shows instead and where the pictures are.
@@ -94,30 +66,7 @@ protected:
                                        : App->WaitFor([&](const Image& s) { return Shows(s, offset, width); });
         if (Shows(shot, offset, width))
             return true;
-        std::ostringstream message;
-        message << what << ": expected the strip at offset " << offset << " in a " << width
-                << "-pixel viewport; ";
-        if (shot.Width < width || shot.Height < kStripRows) {
-            message << "the client area is only " << shot.Width << "x" << shot.Height;
-        } else {
-            const Image view = shot.Crop(0, 0, width, kStripRows);
-            if (const auto found = Ref->FindOffset(view))
-                message << "it shows offset " << *found;
-            else
-                message << "it matches no offset of the reference strip";
-            const Image expected = Ref->Viewport(offset, width, kStripRows);
-            for (int y = 0, done = 0; y < kStripRows && !done; ++y)
-                for (int x = 0; x < width && !done; ++x)
-                    if (view.At(x, y) != expected.At(x, y)) {
-                        message << std::hex << "; first difference at (" << std::dec << x << "," << y
-                                << std::hex << "): 0x" << view.At(x, y) << " instead of 0x"
-                                << expected.At(x, y) << std::dec;
-                        done = 1;
-                    }
-            message << "\n  screenshot: " << Keep(shot, "actual")
-                    << "\n  expected viewport: " << Keep(expected, "expected");
-        }
-        ADD_FAILURE() << message.str();
+        ADD_FAILURE() << what << ": " << ExplainStrip(*Ref, shot, offset, width);
         return false;
     }
 
@@ -169,62 +118,6 @@ protected:
 };
 
 // ---------------------------------------------------------------- opening
-
-// The scroll bar's thumb, located without assuming a look: styles differ
-// (Qt's Fusion shades its buttons; Wine's theme leaves the inside of its
-// arrow buttons the groove's colour and lays the focus caret over the
-// thumb), so whole columns are compared, never colours. A column of the bar
-// belongs to the groove when it equals, top to bottom, the bar's commonest
-// column; the runs of other columns are the left arrow button (with the
-// thumb when it is at the start), the thumb, and the right arrow button.
-struct ThumbScan {
-    int ArrowWidth = 0;   // of the right arrow button, taken for both
-    int ThumbRight = -1;  // client x of the thumb's last column
-    std::vector<bool> GrooveColumns;  // by client x - bar left
-    int BarLeft = 0;
-
-    bool IsGroove(int x) const
-    {
-        const int i = x - BarLeft;
-        return i >= 0 && i < static_cast<int>(GrooveColumns.size()) && GrooveColumns[i];
-    }
-};
-
-ThumbScan ScanBar(const Image& shot, const Geometry& g)
-{
-    const int left = g.BarLeft();
-    const int right = g.BarLeft() + g.BarWidth();  // exclusive
-    auto column = [&](int x) {
-        std::vector<std::uint32_t> pixels;
-        for (int y = g.BarTop(); y < g.BarTop() + g.BarHeight(); ++y)
-            pixels.push_back(shot.At(x, y));
-        return pixels;
-    };
-    std::map<std::vector<std::uint32_t>, int> counts;
-    for (int x = left; x < right; ++x)
-        ++counts[column(x)];
-    const auto groove = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                            return a.second < b.second;
-                        })->first;
-    ThumbScan scan;
-    scan.BarLeft = left;
-    std::vector<std::pair<int, int>> runs;
-    for (int x = left; x < right; ++x) {
-        const bool isGroove = column(x) == groove;
-        scan.GrooveColumns.push_back(isGroove);
-        if (isGroove)
-            continue;
-        if (!runs.empty() && runs.back().second == x - 1)
-            runs.back().second = x;
-        else
-            runs.push_back({x, x});
-    }
-    if (runs.size() >= 2) {
-        scan.ArrowWidth = runs.back().second - runs.back().first + 1;
-        scan.ThumbRight = runs[runs.size() - 2].second;
-    }
-    return scan;
-}
 
 TEST_F(RulerWindow, OpensAtStripStartWithTheBarAtZero)
 {
