@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -179,6 +180,11 @@ struct DragCase {
     std::vector<DragStep> Steps;
 };
 
+std::ostream& operator<<(std::ostream& out, const DragCase& c)
+{
+    return out << c.Name;
+}
+
 class StripDrag : public OnWayland, public ::testing::WithParamInterface<std::tuple<int, DragCase>> {};
 
 TEST_P(StripDrag, MovesTheStripByThePointersDevicePixels)
@@ -240,6 +246,11 @@ struct ArrowCase {
     int Offset;
 };
 
+std::ostream& operator<<(std::ostream& out, const ArrowCase& c)
+{
+    return out << c.Name;
+}
+
 class ArrowClick : public OnWayland, public ::testing::WithParamInterface<std::tuple<int, ArrowCase>> {};
 
 TEST_P(ArrowClick, MovesTheStripByTheLineStep)
@@ -275,6 +286,11 @@ struct KeysCase {
     std::vector<std::string> Keys;
     int Offset;
 };
+
+std::ostream& operator<<(std::ostream& out, const KeysCase& c)
+{
+    return out << c.Name;
+}
 
 class KeysOnTheBar : public OnWayland, public ::testing::WithParamInterface<std::tuple<int, KeysCase>> {};
 
@@ -351,7 +367,7 @@ TEST_P(AtScale, ScaleChangeWhileOpenRescalesTheLayoutAndKeepsTheStripAndItsOffse
     int offset = -300;
 
     for (const int scale : {other, first}) {
-        const std::string at = "at scale " + std::to_string(scale);
+        const std::string at = "after the change to scale " + std::to_string(scale);
         const Point size = App->ChangeScale(scale);
         Layout.Dpi = 96 * scale;
         ASSERT_EQ(size, (Point{994 * scale, 195 * scale}))

@@ -111,7 +111,9 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
             << "seat seat0 xcursor_theme blank 24\n"
             << "default_border none\n"
             << "default_floating_border none\n"
-            << "for_window [app_id=\"ruler\"] floating enable\n";
+            // Near the top-left corner, where it stays on the output at
+            // either scale (sway keeps a floating window's logical place).
+            << "for_window [app_id=\"ruler\"] floating enable, move position 40 40\n";
         if (!out)
             Fail("cannot write " + config);
     }
@@ -153,7 +155,8 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
 Compositor::~Compositor()
 {
     if (Sway_ && Sway_->Running()) {
-        RunCommand({"swaymsg", "-s", IpcSocket_, "exit"}, EnvironmentWith({}), 10s, {}, Log_);
+        // sway exits before it answers, which swaymsg complains of.
+        RunCommand({"swaymsg", "-s", IpcSocket_, "exit"}, EnvironmentWith({}), 10s, {}, "/dev/null");
         if (!Sway_->Wait(10s))
             Sway_->Stop();
     }
