@@ -183,8 +183,12 @@ Point WaylandSession::ChangeScale(int scale)
 
 std::optional<int> WaylandSession::Close(Clock::duration timeout)
 {
-    Compositor_.Message({"[app_id=\"" + AppId_ + "\"]", "kill"});
-    Trace("kill sent");
+    // A second close finds the window gone already; the program may still
+    // be on its way out.
+    if (Compositor_.FindWindow(AppId_)) {
+        Compositor_.Message({"[app_id=\"" + AppId_ + "\"]", "kill"});
+        Trace("kill sent");
+    }
     const auto status = Program_->Wait(timeout);
     Trace("program ended: " + (status ? std::to_string(*status) : std::string("still running")));
     return status;
