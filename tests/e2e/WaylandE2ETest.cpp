@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/StripScenario.h"
 #include "tests/e2e/harness/Sway.h"
 #include "tests/e2e/harness/WaylandInput.h"
 #include "tests/e2e/harness/WaylandSession.h"
@@ -25,7 +25,7 @@ namespace {
 
 std::string InputClientPath;
 
-class OnWayland : public ::testing::Test {
+class OnWayland : public StripScenario {
 protected:
     void Start(int scale)
     {
@@ -37,85 +37,19 @@ protected:
         Input = std::make_unique<VirtualInput>(*Sway, InputClientPath);
         Ref = &WaylandReference(*Sway, CurrentTarget(), Layout.Dpi);
         App = std::make_unique<WaylandSession>(*Sway, *Input, CurrentTarget());
+        Window = App.get();
     }
 
     void TearDown() override
     {
-        // Whatever a test did, the program must still close cleanly; one
-        // that ended on its own must have ended with status 0 too.
-        if (App && App->Program().Running()) {
-            const auto status = App->Close();
-            EXPECT_EQ(status, std::optional<int>(0)) << "closing the window after the test";
-        } else if (App) {
-            EXPECT_EQ(App->Program().Wait(0s), std::optional<int>(0)) << "the program's exit status";
-        }
+        ExpectCleanEnd();
         App.reset();
         Input.reset();
         Sway.reset();
     }
 
-    int ViewportWidth() const { return Layout.ViewportWidth() + App->ClientSize().X - Layout.ClientWidth(); }
-
-    bool ExpectOffset(int offset, const std::string& what, bool settleFirst = false)
-    {
-        const int width = ViewportWidth();
-        const Image shot = settleFirst ? App->Settle() : App->WaitFor([&](const Image& s) {
-            return ShowsStrip(*Ref, s, offset, width);
-        });
-        if (ShowsStrip(*Ref, shot, offset, width))
-            return true;
-        ADD_FAILURE() << what << " at scale " << Sway->Scale() << ": " << ExplainStrip(*Ref, shot, offset, width);
-        return false;
-    }
-
-    // The strip's ticks at row kGrabRow: black exactly where a strip column
-    // is a multiple of 10, one device pixel wide.
-    void ExpectTicks(const Image& shot, int offset, const std::string& what)
-    {
-        for (int x = 0; x < ViewportWidth(); ++x) {
-            const bool tick = (x - offset) % 10 == 0;
-            ASSERT_EQ(shot.At(x, kGrabRow) == Rgb(0, 0, 0), tick)
-                << "x " << x << " " << what << "; " << KeepPicture(shot, "ticks");
-        }
-    }
-
-    void Stroke(int x, int y, int toX, unsigned button = 1) const
-    {
-        App->MoveTo(x, y);
-        App->Press(button);
-        App->GlideTo(toX, y, 6);
-        App->Release(button);
-    }
-
-    // Drags the strip leftwards in strokes as wide as the output allows
-    // until it meets its bound, checking every stroke. Returns the offset.
-    int DragToFarEnd(int offset)
-    {
-        const int width = ViewportWidth();
-        const int bound = width - kStripWidth;
-        const int grabX = width - 5;
-        const int outputLeft = -App->ClientOrigin().X;
-        for (int stroke = 0; stroke < 100; ++stroke) {
-            const bool atBound = offset == bound;
-            Stroke(grabX, kGrabRow, outputLeft);
-            offset = std::max(bound, offset + outputLeft - grabX);
-            if (!ExpectOffset(offset, "stroke " + std::to_string(stroke + 1) + " to the far end"))
-                return offset;
-            if (atBound)
-                return offset;
-        }
-        ADD_FAILURE() << "the strip never reached its bound";
-        return offset;
-    }
-
-    int BarRow() const { return Layout.BarTop() + Layout.BarHeight() / 2; }
-    int RightArrowX() const { return Layout.BarLeft() + Layout.BarWidth() - Layout.BarHeight() / 2; }
-    int LeftArrowX() const { return Layout.BarLeft() + Layout.BarHeight() / 2; }
-
-    Geometry Layout;
     std::unique_ptr<Compositor> Sway;
     std::unique_ptr<VirtualInput> Input;
-    const Reference* Ref = nullptr;
     std::unique_ptr<WaylandSession> App;
 };
 
@@ -146,17 +80,9 @@ TEST_P(AtScale, OpensAtTheScaledSizeWithTheStripInDevicePixels)
     ExpectOffset(0, "as opened", true);
     const Image shot = App->Screenshot();
     ExpectTicks(shot, 0, "as opened");
+    ASSERT_FALSE(HasFatalFailure());
 
-    // The scroll bar where the scaled layout puts it, its thumb right after
-    // the left arrow button.
-    const ThumbScan bar = ScanBar(shot, Layout);
-    ASSERT_GT(bar.ArrowWidth, 0) << "no arrow buttons found; bar: " << KeepPicture(shot, "bar");
-    const int thumbLeft = Layout.BarLeft() + bar.ArrowWidth;
-    for (int x = thumbLeft; x <= bar.ThumbRight; ++x)
-        ASSERT_FALSE(bar.IsGroove(x)) << "groove at x " << x << " before the thumb ends; bar: "
-                                      << KeepPicture(shot, "bar");
-    EXPECT_TRUE(bar.IsGroove(bar.ThumbRight + 1));
-    EXPECT_LT(bar.ThumbRight - thumbLeft, Layout.BarWidth() / 4) << "a thumb that long is no thumb";
+    ExpectBarAtZero(shot);
 }
 
 TEST_P(AtScale, ClosingTheWindowEndsTheProgramWithExitCodeZero)
@@ -238,118 +164,35 @@ TEST_P(AtScale, DragToTheFarEndStopsWithTheStripEndAtTheViewportEdge)
 
 // ---------------------------------------------------------------- scroll bar
 
-struct ArrowCase {
-    const char* Name;
-    int DragFirst;  // a strip drag by this much before clicking (0: none)
-    int RightClicks;
-    int LeftClicks;
-    int Offset;
-};
-
-std::ostream& operator<<(std::ostream& out, const ArrowCase& c)
-{
-    return out << c.Name;
-}
-
 class ArrowClick : public OnWayland, public ::testing::WithParamInterface<std::tuple<int, ArrowCase>> {};
 
 TEST_P(ArrowClick, MovesTheStripByTheLineStep)
 {
-    const auto& [scale, c] = GetParam();
-    Start(scale);
-    if (c.DragFirst != 0) {
-        Stroke(600, kGrabRow, 600 + c.DragFirst);
-        ExpectOffset(c.DragFirst, "after the drag");
-    }
-    for (int i = 0; i < c.RightClicks + c.LeftClicks; ++i) {
-        App->MoveTo(i < c.RightClicks ? RightArrowX() : LeftArrowX(), BarRow());
-        App->Press();
-        App->Release();
-        App->Settle();
-    }
-    ExpectOffset(c.Offset, "after the clicks", c.Offset == 0);
+    Start(std::get<0>(GetParam()));
+    ClickArrows(std::get<1>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScrollBar, ArrowClick,
-    ::testing::Combine(kScales, ::testing::Values(ArrowCase{"RightArrowOnce", 0, 1, 0, -10},
-                                                  ArrowCase{"RightArrowThrice", 0, 3, 0, -30},
-                                                  ArrowCase{"RightThenLeft", 0, 3, 1, -20},
-                                                  ArrowCase{"LeftArrowAtZeroStays", 0, 0, 2, 0},
-                                                  // The bar keeps its own position; a drag does not move it.
-                                                  ArrowCase{"RightArrowAfterADrag", -500, 1, 0, -10})),
-    CaseAndScale<ArrowCase>);
+INSTANTIATE_TEST_SUITE_P(ScrollBar, ArrowClick, ::testing::Combine(kScales, ::testing::ValuesIn(ArrowCases())),
+                         CaseAndScale<ArrowCase>);
 
-// Keys reach the scroll bar from the start, with nothing clicked first.
-struct KeysCase {
-    const char* Name;
-    std::vector<std::string> Keys;
-    int Offset;
-};
-
-std::ostream& operator<<(std::ostream& out, const KeysCase& c)
-{
-    return out << c.Name;
-}
-
+// Keys reach the scroll bar from the start: the window has the keyboard
+// focus as it opens.
 class KeysOnTheBar : public OnWayland, public ::testing::WithParamInterface<std::tuple<int, KeysCase>> {};
 
 TEST_P(KeysOnTheBar, MoveTheStripFromTheStart)
 {
-    const auto& [scale, c] = GetParam();
-    Start(scale);
-    for (const std::string& key : c.Keys) {
-        App->Key(key);
-        App->Settle();
-    }
-    ExpectOffset(c.Offset, "after the keys", c.Offset == 0);
+    Start(std::get<0>(GetParam()));
+    PressKeys(std::get<1>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScrollBar, KeysOnTheBar,
-    ::testing::Combine(kScales, ::testing::Values(KeysCase{"Right", {"Right"}, -10},
-                                                  KeysCase{"RightRightLeft", {"Right", "Right", "Left"}, -10},
-                                                  KeysCase{"PageDownTwicePageUp", {"Next", "Next", "Prior"}, -50},
-                                                  KeysCase{"End", {"End"}, -kStripWidth},
-                                                  KeysCase{"EndHome", {"End", "Home"}, 0},
-                                                  KeysCase{"EndLeft", {"End", "Left"}, 10 - kStripWidth})),
-    CaseAndScale<KeysCase>);
+INSTANTIATE_TEST_SUITE_P(ScrollBar, KeysOnTheBar, ::testing::Combine(kScales, ::testing::ValuesIn(KeysCases())),
+                         CaseAndScale<KeysCase>);
 
+// An odd number of device pixels: at scale 2, half a logical pixel.
 TEST_P(AtScale, DraggingTheThumbMovesTheStripToMinusThePosition)
 {
     Start(GetParam());
-    const Image before = App->Settle();
-    const ThumbScan start = ScanBar(before, Layout);
-    ASSERT_GT(start.ArrowWidth, 0) << KeepPicture(before, "bar");
-    const int thumbLeft = Layout.BarLeft() + start.ArrowWidth;
-    const int thumbLength = start.ThumbRight - thumbLeft + 1;
-    const int span = Layout.BarWidth() - 2 * start.ArrowWidth - thumbLength;
-    const double perPixel = double(kStripWidth) / span;
-
-    const int travel = 301;
-    const int grabX = (thumbLeft + start.ThumbRight) / 2;
-    App->MoveTo(grabX, BarRow());
-    App->Press();
-    App->GlideTo(grabX + travel, BarRow(), 10);
-    const Image during = App->Settle();
-    const ThumbScan moved = ScanBar(during, Layout);
-    EXPECT_EQ(moved.ThumbRight - start.ThumbRight, travel) << KeepPicture(during, "thumb-during");
-    App->Release();
-
-    const Image after = App->Settle();
-    const auto offset = Ref->FindOffset(after.Crop(0, 0, ViewportWidth(), kStripRows));
-    ASSERT_TRUE(offset.has_value()) << KeepPicture(after, "strip-after");
-    EXPECT_LE(std::abs(-*offset - travel * perPixel), perPixel)
-        << "offset " << *offset << " for " << travel << " device pixels of thumb travel at " << perPixel
-        << " positions per pixel";
-    EXPECT_EQ(ScanBar(after, Layout).ThumbRight, moved.ThumbRight) << "the thumb moved on release";
-
-    // The strip stands at minus the bar's position: one line step further
-    // puts it exactly ten pixels on.
-    App->MoveTo(RightArrowX(), BarRow());
-    App->Press();
-    App->Release();
-    ExpectOffset(*offset - 10, "one right-arrow click after the thumb drag");
+    DragThumb(301);
 }
 
 // ---------------------------------------------------------------- scale change
@@ -370,15 +213,8 @@ TEST_P(AtScale, ScaleChangeWhileOpenRescalesTheLayoutAndKeepsTheStripAndItsOffse
         const std::string at = "after the change to scale " + std::to_string(scale);
         const Point size = App->ChangeScale(scale);
         Layout.Dpi = 96 * scale;
-        ASSERT_EQ(size, (Point{994 * scale, 195 * scale}))
-            << "client area " << at << "; " << KeepPicture(App->Screenshot(), "client");
-        ASSERT_EQ(ViewportWidth(), Layout.ViewportWidth());
-        ExpectOffset(offset, "the strip " + at, true);
-        const Image shot = App->Screenshot();
-        ExpectTicks(shot, offset, at);
-        const ThumbScan bar = ScanBar(shot, Layout);
-        EXPECT_GT(bar.ArrowWidth, 0) << "no scroll bar where the scaled layout puts it " << at << "; "
-                                     << KeepPicture(shot, "bar");
+        ExpectRescaled(size, {994 * scale, 195 * scale}, offset, at);
+        ASSERT_FALSE(HasFatalFailure());
         // A drag still pans by the pointer's device pixels.
         Stroke(700, kGrabRow, 577);
         offset -= 123;

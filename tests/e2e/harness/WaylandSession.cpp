@@ -105,31 +105,9 @@ Image WaylandSession::Screenshot() const
     return Capture(Compositor_, ClientOrigin(), ClientSize());
 }
 
-Image WaylandSession::WaitFor(const std::function<bool(const Image&)>& done, Clock::duration timeout) const
-{
-    Image shot;
-    WaitUntil(timeout, 20ms, [&] {
-        shot = Screenshot();
-        return done(shot);
-    });
-    return shot;
-}
-
 Image WaylandSession::Settle() const
 {
-    // Nothing tells from outside when a Wayland client has handled its
-    // input; painting follows it, so the picture must hold still over a
-    // few looks.
-    std::optional<Image> last;
-    int still = 0;
-    const bool settled = WaitUntil(5s, 30ms, [&] {
-        Image shot = Screenshot();
-        still = last && shot == *last ? still + 1 : 0;
-        last = std::move(shot);
-        return still >= 2;
-    });
-    Trace(settled ? "settled" : "still changing after 5 s");
-    return *last;
+    return HoldStill(3, 5s);
 }
 
 void WaylandSession::MoveTo(int x, int y) const
@@ -152,13 +130,6 @@ Point WaylandSession::Pointer() const
 {
     const Point origin = ClientOrigin();
     return {Input_.Position().X - origin.X, Input_.Position().Y - origin.Y};
-}
-
-void WaylandSession::GlideTo(int x, int y, int steps) const
-{
-    const Point from = Pointer();
-    for (int i = 1; i <= steps; ++i)
-        MoveTo(from.X + (x - from.X) * i / steps, from.Y + (y - from.Y) * i / steps);
 }
 
 void WaylandSession::Key(const std::string& keysym) const

@@ -7,6 +7,7 @@
 
 #include "tests/e2e/harness/Image.h"
 #include "tests/e2e/harness/Process.h"
+#include "tests/e2e/harness/ProgramWindow.h"
 #include "tests/e2e/harness/Reference.h"
 #include "tests/e2e/harness/Sway.h"
 #include "tests/e2e/harness/Target.h"
@@ -23,42 +24,36 @@ namespace e2e {
 // DPI and test process).
 const Reference& WaylandReference(const Compositor& compositor, const Target& target, int dpi);
 
-class WaylandSession {
+class WaylandSession : public ProgramWindow {
 public:
     // Starts the program; returns once its window is mapped, holds the
     // keyboard focus and has stopped changing.
     WaylandSession(Compositor& compositor, VirtualInput& input, const Target& target,
                    const std::string& appId = "ruler");
-    ~WaylandSession();
+    ~WaylandSession() override;
 
-    Process& Program() { return *Program_; }
-    Point ClientSize() const;
-    Point ClientOrigin() const;  // on the output
+    Process& Program() override { return *Program_; }
+    Point ClientSize() const override;
+    Point ClientOrigin() const override;  // on the output
     bool Focused() const;
 
-    Image Screenshot() const;
-    // Waits (bounded) until `done` holds for a fresh screenshot; returns the
-    // last screenshot taken either way.
-    Image WaitFor(const std::function<bool(const Image&)>& done, Clock::duration timeout = 10s) const;
-    // Waits until the window has stopped changing (bounded).
-    Image Settle() const;
+    Image Screenshot() const override;
+    // Nothing tells from outside when a Wayland client has handled its
+    // input: the picture must hold still over a few looks.
+    Image Settle() const override;
 
-    void MoveTo(int x, int y) const;
-    void Press(unsigned button = 1) const;
-    void Release(unsigned button = 1) const;
-    // Moves in `steps` equal parts from wherever the pointer is.
-    void GlideTo(int x, int y, int steps = 8) const;
-    Point Pointer() const;
-    // A key pressed and released, by its keysym's name ("Right", "Next").
-    void Key(const std::string& keysym) const;
+    void MoveTo(int x, int y) const override;
+    void Press(unsigned button = 1) const override;
+    void Release(unsigned button = 1) const override;
+    Point Pointer() const override;
+    void Key(const std::string& keysym) const override;
 
     // The output's scale changed under the running program; waits until
     // the window's size has changed and the window has settled; returns its
     // new client size.
     Point ChangeScale(int scale);
-    // Asks the window to close, as the compositor's kill binding does;
-    // returns the program's exit status.
-    std::optional<int> Close(Clock::duration timeout = 10s);
+    // As the compositor's kill binding does.
+    std::optional<int> Close(Clock::duration timeout = 10s) override;
 
 private:
     Compositor& Compositor_;
