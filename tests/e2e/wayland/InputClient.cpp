@@ -154,6 +154,13 @@ int main(int argc, char** argv)
             Die("lost the compositor");
         std::cout << "ok" << std::endl;
     }
+    // The devices go with the connection; the proxies are freed here.
+    zwp_virtual_keyboard_v1_destroy(keyboard);
+    zwlr_virtual_pointer_v1_destroy(pointer);
+    zwp_virtual_keyboard_manager_v1_destroy(globals.Keyboards);
+    zwlr_virtual_pointer_manager_v1_destroy(globals.Pointers);
+    wl_seat_destroy(globals.Seat);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return 0;
 }
