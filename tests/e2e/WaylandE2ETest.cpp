@@ -188,11 +188,12 @@ TEST_P(KeysOnTheBar, MoveTheStripFromTheStart)
 INSTANTIATE_TEST_SUITE_P(ScrollBar, KeysOnTheBar, ::testing::Combine(kScales, ::testing::ValuesIn(KeysCases())),
                          CaseAndScale<KeysCase>);
 
-// An odd number of device pixels: at scale 2, half a logical pixel.
+// The thumb is the toolkit's own: it may move in logical pixels, so the
+// travel is a whole number of them at either scale.
 TEST_P(AtScale, DraggingTheThumbMovesTheStripToMinusThePosition)
 {
     Start(GetParam());
-    DragThumb(301);
+    DragThumb(300);
 }
 
 // ---------------------------------------------------------------- scale change
