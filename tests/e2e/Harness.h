@@ -9,6 +9,8 @@
 //   Image, Screen, Reference
 //               pictures, reading a window's pixels and the cursor, the
 //               reference rendering of the strip
+//   Layout      the strip's size, the stored layout at a DPI, the scroll
+//               bar's thumb found in a screenshot
 //   Session     the running program and its main window; the input it is
 //               given (Input), what a program drawing its own frame needs
 //               (Wine), and X windows and client messages (XWindow) are
@@ -17,6 +19,7 @@
 #pragma once
 
 #include "tests/e2e/harness/Image.h"
+#include "tests/e2e/harness/Layout.h"
 #include "tests/e2e/harness/Process.h"
 #include "tests/e2e/harness/Reference.h"
 #include "tests/e2e/harness/Screen.h"

@@ -14,31 +14,12 @@
 #include <vector>
 
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/StripScenario.h"
 
 namespace e2e {
 namespace {
 
-constexpr int kStripWidth = 36000;
-constexpr int kStripRows = 172;  // device pixels at every DPI
-constexpr int kGrabRow = 100;    // well inside the draggable part of the strip
-constexpr std::uint32_t kCream = Rgb(255, 251, 240);
-constexpr std::uint32_t kViewportColour = Rgb(200, 204, 217);
-
-// The stored layout in device pixels at a given DPI.
-struct Geometry {
-    int Dpi = 96;
-    int Scale(int pixels) const { return pixels * Dpi / 96; }
-    int ClientWidth() const { return Scale(994); }
-    int ClientHeight() const { return Scale(195); }
-    int ViewportWidth() const { return Scale(991); }
-    int ViewportHeight() const { return Scale(172); }
-    int BarLeft() const { return Scale(2); }
-    int BarTop() const { return Scale(174); }
-    int BarWidth() const { return Scale(984); }
-    int BarHeight() const { return Scale(17); }
-};
-
-class RulerWindow : public ::testing::Test {
+class RulerWindow : public StripScenario {
 protected:
     void Start(int dpi = 96, int screenWidth = 1920, int screenHeight = 1080, bool xsettings = false)
     {
@@ -52,104 +33,14 @@ protected:
         Server = std::make_unique<XServer>(options);
         Ref = &Reference::For(*Server, CurrentTarget());
         App = std::make_unique<Session>(*Server, CurrentTarget());
+        Window = App.get();
     }
 
     void TearDown() override
     {
-        // Whatever a test did, the program must still close cleanly; one
-        // that ended on its own (a crash, or a sanitizer's report) must
-        // have ended with status 0 too.
-        if (App && App->Program().Running()) {
-            const auto status = App->Close();
-            EXPECT_EQ(status, std::optional<int>(0)) << "closing the window after the test";
-        } else if (App) {
-            EXPECT_EQ(App->Program().Wait(0s), std::optional<int>(0)) << "the program's exit status";
-        }
+        ExpectCleanEnd();
         App.reset();
         Server.reset();
-    }
-
-    // The viewport's current width: the stored one plus what the client
-    // area has gained.
-    int ViewportWidth() const { return Layout.ViewportWidth() + App->ClientSize().X - Layout.ClientWidth(); }
-
-    bool Shows(const Image& shot, int offset, int width) const
-    {
-        return shot.Width >= width && shot.Height >= kStripRows &&
-               shot.Crop(0, 0, width, kStripRows) == Ref->Viewport(offset, width, kStripRows);
-    }
-
-    std::string Keep(const Image& image, const std::string& label) const
-    {
-        const std::string path = image.SavePng(ArtifactPath(label, "png"));
-        return path.empty() ? "(could not save " + label + ")" : path;
-    }
-
-    // Waits for the viewport to show the strip at `offset` and reports, if
-    // it does not, what it shows instead and where the pictures are.
-    bool ExpectOffset(int offset, const std::string& what, bool settleFirst = false)
-    {
-        const int width = ViewportWidth();
-        const Image shot = settleFirst ? App->Settle()
-                                       : App->WaitFor([&](const Image& s) { return Shows(s, offset, width); });
-        if (Shows(shot, offset, width))
-            return true;
-        std::ostringstream message;
-        message << what << ": expected the strip at offset " << offset << " in a " << width
-                << "-pixel viewport; ";
-        if (shot.Width < width || shot.Height < kStripRows) {
-            message << "the client area is only " << shot.Width << "x" << shot.Height;
-        } else {
-            const Image view = shot.Crop(0, 0, width, kStripRows);
-            if (const auto found = Ref->FindOffset(view))
-                message << "it shows offset " << *found;
-            else
-                message << "it matches no offset of the reference strip";
-            const Image expected = Ref->Viewport(offset, width, kStripRows);
-            for (int y = 0, done = 0; y < kStripRows && !done; ++y)
-                for (int x = 0; x < width && !done; ++x)
-                    if (view.At(x, y) != expected.At(x, y)) {
-                        message << std::hex << "; first difference at (" << std::dec << x << "," << y
-                                << std::hex << "): 0x" << view.At(x, y) << " instead of 0x"
-                                << expected.At(x, y) << std::dec;
-                        done = 1;
-                    }
-            message << "\n  screenshot: " << Keep(shot, "actual")
-                    << "\n  expected viewport: " << Keep(expected, "expected");
-        }
-        ADD_FAILURE() << message.str();
-        return false;
-    }
-
-    // Presses `button` at (x, y), moves to `toX` on the same row (outside the
-    // window if need be) and releases.
-    void Stroke(int x, int y, int toX, unsigned button = 1) const
-    {
-        App->MoveTo(x, y);
-        App->Press(button);
-        App->GlideTo(toX, y, 6);
-        App->Release(button);
-    }
-
-    // Drags the strip leftwards in screen-wide strokes until it meets its
-    // bound, checking the offset after every stroke. Returns the offset.
-    int DragToFarEnd(int offset)
-    {
-        const int width = ViewportWidth();
-        const int bound = width - kStripWidth;
-        const int grabX = width - 5;
-        const int screenLeft = -App->ClientOrigin().X;  // client x of the screen's left edge
-        for (int stroke = 0; stroke < 100; ++stroke) {
-            const bool atBound = offset == bound;
-            Stroke(grabX, kGrabRow, screenLeft);
-            offset = std::max(bound, offset + screenLeft - grabX);
-            if (!ExpectOffset(offset, "stroke " + std::to_string(stroke + 1) + " to the far end"))
-                return offset;
-            if (atBound)
-                return offset;  // one more stroke at the bound left it there
-        }
-        ADD_FAILURE() << "the strip never reached its bound";
-        return offset;
     }
 
     CursorImage WaitForCursor(const std::function<bool(const CursorImage&)>& done) const
@@ -162,69 +53,11 @@ protected:
         return cursor;
     }
 
-    Geometry Layout;
     std::unique_ptr<XServer> Server;
-    const Reference* Ref = nullptr;
     std::unique_ptr<Session> App;
 };
 
 // ---------------------------------------------------------------- opening
-
-// The scroll bar's thumb, located without assuming a look: styles differ
-// (Qt's Fusion shades its buttons; Wine's theme leaves the inside of its
-// arrow buttons the groove's colour and lays the focus caret over the
-// thumb), so whole columns are compared, never colours. A column of the bar
-// belongs to the groove when it equals, top to bottom, the bar's commonest
-// column; the runs of other columns are the left arrow button (with the
-// thumb when it is at the start), the thumb, and the right arrow button.
-struct ThumbScan {
-    int ArrowWidth = 0;   // of the right arrow button, taken for both
-    int ThumbRight = -1;  // client x of the thumb's last column
-    std::vector<bool> GrooveColumns;  // by client x - bar left
-    int BarLeft = 0;
-
-    bool IsGroove(int x) const
-    {
-        const int i = x - BarLeft;
-        return i >= 0 && i < static_cast<int>(GrooveColumns.size()) && GrooveColumns[i];
-    }
-};
-
-ThumbScan ScanBar(const Image& shot, const Geometry& g)
-{
-    const int left = g.BarLeft();
-    const int right = g.BarLeft() + g.BarWidth();  // exclusive
-    auto column = [&](int x) {
-        std::vector<std::uint32_t> pixels;
-        for (int y = g.BarTop(); y < g.BarTop() + g.BarHeight(); ++y)
-            pixels.push_back(shot.At(x, y));
-        return pixels;
-    };
-    std::map<std::vector<std::uint32_t>, int> counts;
-    for (int x = left; x < right; ++x)
-        ++counts[column(x)];
-    const auto groove = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                            return a.second < b.second;
-                        })->first;
-    ThumbScan scan;
-    scan.BarLeft = left;
-    std::vector<std::pair<int, int>> runs;
-    for (int x = left; x < right; ++x) {
-        const bool isGroove = column(x) == groove;
-        scan.GrooveColumns.push_back(isGroove);
-        if (isGroove)
-            continue;
-        if (!runs.empty() && runs.back().second == x - 1)
-            runs.back().second = x;
-        else
-            runs.push_back({x, x});
-    }
-    if (runs.size() >= 2) {
-        scan.ArrowWidth = runs.back().second - runs.back().first + 1;
-        scan.ThumbRight = runs[runs.size() - 2].second;
-    }
-    return scan;
-}
 
 TEST_F(RulerWindow, OpensAtStripStartWithTheBarAtZero)
 {
@@ -236,14 +69,8 @@ TEST_F(RulerWindow, OpensAtStripStartWithTheBarAtZero)
 
     // The thumb sits right after the left arrow button.
     const Image shot = App->Screenshot();
-    const ThumbScan bar = ScanBar(shot, Layout);
-    ASSERT_GT(bar.ArrowWidth, 0) << "no arrow buttons found; bar: " << Keep(shot, "bar");
-    const int thumbLeft = Layout.BarLeft() + bar.ArrowWidth;
-    for (int x = thumbLeft; x <= bar.ThumbRight; ++x)
-        ASSERT_FALSE(bar.IsGroove(x)) << "groove at x " << x << " before the thumb ends; bar: "
-                                      << Keep(shot, "bar");
-    EXPECT_TRUE(bar.IsGroove(bar.ThumbRight + 1));
-    EXPECT_LT(bar.ThumbRight - thumbLeft, Layout.BarWidth() / 4) << "a thumb that long is no thumb";
+    ExpectBarAtZero(shot);
+    ASSERT_FALSE(HasFatalFailure());
 
     // What neither the viewport nor the bar covers shows the window's own
     // colour: one colour throughout, and not the black of unpainted pixels.
@@ -387,91 +214,21 @@ TEST_F(RulerWindow, DragNearTheStripsFarEndFollowsThePointerExactly)
 
 // ---------------------------------------------------------------- scroll bar
 
-struct ArrowCase {
-    const char* Name;
-    int DragFirst;  // a strip drag by this much before clicking (0: none)
-    int RightClicks;
-    int LeftClicks;
-    int Offset;
-};
-
-std::ostream& operator<<(std::ostream& out, const ArrowCase& c)
-{
-    return out << c.Name;
-}
-
 class ArrowClick : public RulerWindow, public ::testing::WithParamInterface<ArrowCase> {};
 
 TEST_P(ArrowClick, MovesTheStripByTheLineStep)
 {
-    const ArrowCase& c = GetParam();
     Start();
-    if (c.DragFirst != 0) {
-        Stroke(600, kGrabRow, 600 + c.DragFirst);
-        ExpectOffset(c.DragFirst, "after the drag");
-    }
-    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
-    const int rightArrowX = Layout.BarLeft() + Layout.BarWidth() - Layout.BarHeight() / 2;
-    const int leftArrowX = Layout.BarLeft() + Layout.BarHeight() / 2;
-    for (int i = 0; i < c.RightClicks + c.LeftClicks; ++i) {
-        App->MoveTo(i < c.RightClicks ? rightArrowX : leftArrowX, y);
-        App->Press();
-        App->Release();
-        App->Settle();
-    }
-    ExpectOffset(c.Offset, "after the clicks", c.Offset == 0);
+    ClickArrows(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScrollBar, ArrowClick,
-    ::testing::Values(ArrowCase{"RightArrowOnce", 0, 1, 0, -10},
-                      ArrowCase{"RightArrowThrice", 0, 3, 0, -30},
-                      ArrowCase{"RightThenLeft", 0, 3, 1, -20},
-                      ArrowCase{"LeftArrowAtZeroStays", 0, 0, 2, 0},
-                      // The bar keeps its own position; a drag does not move it.
-                      ArrowCase{"RightArrowAfterADrag", -500, 1, 0, -10}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(ScrollBar, ArrowClick, ::testing::ValuesIn(ArrowCases()),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(RulerWindow, DraggingTheThumbMovesTheStripToMinusThePosition)
 {
     Start();
-    const Image before = App->Settle();
-    const ThumbScan start = ScanBar(before, Layout);
-    ASSERT_GT(start.ArrowWidth, 0) << Keep(before, "bar");
-    const int thumbLeft = Layout.BarLeft() + start.ArrowWidth;
-    const int thumbLength = start.ThumbRight - thumbLeft + 1;
-    // Thumb travel in pixels to scroll positions.
-    const int span = Layout.BarWidth() - 2 * start.ArrowWidth - thumbLength;
-    const double perPixel = double(kStripWidth) / span;
-
-    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
-    const int travel = 300;
-    App->MoveTo((thumbLeft + start.ThumbRight) / 2, y);
-    App->Press();
-    App->GlideTo((thumbLeft + start.ThumbRight) / 2 + travel, y, 10);
-    const Image during = App->Settle();
-    const ThumbScan moved = ScanBar(during, Layout);
-    EXPECT_EQ(moved.ThumbRight - start.ThumbRight, travel) << Keep(during, "thumb-during");
-    const auto duringOffset = Ref->FindOffset(during.Crop(0, 0, ViewportWidth(), kStripRows));
-    ASSERT_TRUE(duringOffset.has_value()) << Keep(during, "strip-during");
-    EXPECT_LT(*duringOffset, 0) << "the strip did not move while the thumb was dragged";
-    EXPECT_GE(*duringOffset, -(travel + 1) * perPixel);
-    App->Release();
-
-    const Image after = App->Settle();
-    const auto offset = Ref->FindOffset(after.Crop(0, 0, ViewportWidth(), kStripRows));
-    ASSERT_TRUE(offset.has_value()) << Keep(after, "strip-after");
-    EXPECT_LE(std::abs(-*offset - travel * perPixel), perPixel)
-        << "offset " << *offset << " for " << travel << " pixels of thumb travel at " << perPixel
-        << " positions per pixel";
-    EXPECT_EQ(ScanBar(after, Layout).ThumbRight, moved.ThumbRight) << "the thumb moved on release";
-
-    // The strip stands at minus the bar's position: one line step further
-    // puts it exactly ten pixels on.
-    App->MoveTo(Layout.BarLeft() + Layout.BarWidth() - Layout.BarHeight() / 2, y);
-    App->Press();
-    App->Release();
-    ExpectOffset(*offset - 10, "one right-arrow click after the thumb drag");
+    DragThumb(300);
 }
 
 TEST_F(RulerWindow, ThumbAtTheEndHidesTheStripAndADragReturnsItToTheBound)
@@ -479,7 +236,7 @@ TEST_F(RulerWindow, ThumbAtTheEndHidesTheStripAndADragReturnsItToTheBound)
     Start();
     const ThumbScan start = ScanBar(App->Settle(), Layout);
     ASSERT_GT(start.ArrowWidth, 0);
-    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
+    const int y = BarRow();
     App->MoveTo(start.ThumbRight - 3, y);
     App->Press();
     // Past the bar's end (and the window's edge), but not far: Wine's
@@ -584,21 +341,8 @@ TEST_F(RulerWindow, DpiChangeWhileOpenRescalesTheLayoutAndLeavesTheStripInDevice
         const std::string at = "at " + std::to_string(step.Dpi) + " DPI";
         const Point size = App->ChangeDpi(step.Dpi);
         Layout.Dpi = step.Dpi;
-        ASSERT_EQ(size, step.Client) << "client area " << at << "; " << Keep(App->Screenshot(), "client");
-        ASSERT_EQ(ViewportWidth(), Layout.ViewportWidth());
-        // The strip painted at start-up, unscaled, where it was.
-        ExpectOffset(offset, "the strip " + at, true);
-        // Its ticks, 10 device pixels apart whatever the DPI.
-        const Image shot = App->Screenshot();
-        for (int x = 0; x < ViewportWidth(); ++x) {
-            const bool tick = (x - offset) % 10 == 0;
-            ASSERT_EQ(shot.At(x, kGrabRow) == Rgb(0, 0, 0), tick)
-                << "x " << x << " " << at << "; " << Keep(shot, "ticks");
-        }
-        // The scroll bar's new place and size: its thumb is found there.
-        const ThumbScan bar = ScanBar(shot, Layout);
-        EXPECT_GT(bar.ArrowWidth, 0) << "no scroll bar where the scaled layout puts it " << at << "; "
-                                     << Keep(shot, "bar");
+        ExpectRescaled(size, step.Client, offset, at);
+        ASSERT_FALSE(HasFatalFailure());
         // A drag's bound follows the viewport's new width.
         offset = DragToFarEnd(offset);
         EXPECT_EQ(offset, ViewportWidth() - kStripWidth) << at;
@@ -658,8 +402,8 @@ TEST_P(HeldOnTheBar, RepeatsAndLeavesTheStripAtMinusTheFinalPosition)
     Start();
     const ThumbScan start = ScanBar(App->Settle(), Layout);
     ASSERT_GT(start.ArrowWidth, 0);
-    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
-    const int x = c.BarFraction >= 1 ? Layout.BarLeft() + Layout.BarWidth() - Layout.BarHeight() / 2
+    const int y = BarRow();
+    const int x = c.BarFraction >= 1 ? RightArrowX()
                                      : Layout.BarLeft() + static_cast<int>(Layout.BarWidth() * c.BarFraction);
     App->MoveTo(x, y);
     App->Press();
@@ -691,39 +435,16 @@ INSTANTIATE_TEST_SUITE_P(ScrollBar, HeldOnTheBar,
 
 // The scroll bar is the window's only control that takes the keyboard: keys
 // reach it from the start, with nothing clicked first.
-struct KeysCase {
-    const char* Name;
-    std::vector<std::string> Keys;
-    int Offset;
-};
-
-std::ostream& operator<<(std::ostream& out, const KeysCase& c)
-{
-    return out << c.Name;
-}
-
 class KeysOnTheBar : public RulerWindow, public ::testing::WithParamInterface<KeysCase> {};
 
 TEST_P(KeysOnTheBar, MoveTheStripFromTheStart)
 {
-    const KeysCase& c = GetParam();
     Start();
-    for (const std::string& key : c.Keys) {
-        App->Key(key);
-        App->Settle();
-    }
-    ExpectOffset(c.Offset, "after the keys", c.Offset == 0);
+    PressKeys(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScrollBar, KeysOnTheBar,
-    ::testing::Values(KeysCase{"Right", {"Right"}, -10},
-                      KeysCase{"RightRightLeft", {"Right", "Right", "Left"}, -10},
-                      KeysCase{"PageDownTwicePageUp", {"Next", "Next", "Prior"}, -50},
-                      KeysCase{"End", {"End"}, -kStripWidth},
-                      KeysCase{"EndHome", {"End", "Home"}, 0},
-                      KeysCase{"EndLeft", {"End", "Left"}, 10 - kStripWidth}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(ScrollBar, KeysOnTheBar, ::testing::ValuesIn(KeysCases()),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // The two-headed arrow stays while a drag passes over the scroll bar and
 // leaves the window, and the drag goes on out there.
@@ -737,7 +458,7 @@ TEST_F(RulerWindow, TheDragCursorStaysOverTheScrollBarAndOutsideTheWindow)
     const CursorImage pressed = WaitForCursor([&](const CursorImage& now) { return now != normal; });
     ASSERT_NE(pressed, normal) << "the press started no drag";
 
-    const int barRow = Layout.BarTop() + Layout.BarHeight() / 2;
+    const int barRow = BarRow();
     struct Stop {
         const char* Where;
         int X, Y;
@@ -802,7 +523,7 @@ TEST_P(ScrollBarMenu, EachChoiceMovesTheStripAndTheBarGoesOnFromThere)
     }
     ExpectOffset(offset, "before the menu", offset == 0);
 
-    const int y = Layout.BarTop() + Layout.BarHeight() / 2;
+    const int y = BarRow();
     const int x = Layout.BarLeft() + Layout.BarWidth() / 2;
     App->MoveTo(x, y);
     App->Press(3);

@@ -52,22 +52,58 @@ std::vector<std::string> Overridden(std::vector<std::string> environment,
     return environment;
 }
 
+struct Process::Redirections {
+    std::string StdinPath;
+    int KeepFd = -1;
+    std::string OutputPath;  // standard output and error
+    int Input = -1;
+    int Output = -1;
+    std::string ErrorPath;
+};
+
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                  const std::string& stdinPath, int keepFd, const std::string& outputPath)
+{
+    Redirections redirections;
+    redirections.StdinPath = stdinPath;
+    redirections.KeepFd = keepFd;
+    redirections.OutputPath = outputPath;
+    Spawn(argv, environment, redirections);
+}
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int input,
+                 int output, const std::string& errorPath)
+{
+    Redirections redirections;
+    redirections.Input = input;
+    redirections.Output = output;
+    redirections.ErrorPath = errorPath;
+    Spawn(argv, environment, redirections);
+}
+
+void Process::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                    const Redirections& redirections)
 {
     if (argv.empty())
         Fail("no command to run");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!stdinPath.empty())
-        posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-    if (keepFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
-    if (!outputPath.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
+    if (!redirections.StdinPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, redirections.StdinPath.c_str(), O_RDONLY, 0);
+    if (redirections.Input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, redirections.Input, 0);
+    if (redirections.Output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, redirections.Output, 1);
+    if (redirections.KeepFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, redirections.KeepFd, 3);
+    if (!redirections.OutputPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, redirections.OutputPath.c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
+    if (!redirections.ErrorPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, redirections.ErrorPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;

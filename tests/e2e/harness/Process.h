@@ -21,6 +21,10 @@ public:
     // test runner waits on to close.
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
             const std::string& stdinPath = {}, int keepFd = -1, const std::string& outputPath = {});
+    // Standard input and output are copies of `input` and `output` (pipe
+    // ends the caller keeps and closes); standard error goes to `errorPath`.
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int input,
+            int output, const std::string& errorPath);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -34,6 +38,9 @@ public:
 
 private:
     int Pid_ = -1;
+    struct Redirections;
+    void Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+               const Redirections& redirections);
     std::optional<int> Status_;
 };
 

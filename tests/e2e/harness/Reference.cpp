@@ -22,18 +22,24 @@ const Reference& Reference::For(const XServer& server, const Target& target)
         if (target.ReferenceCommand.empty())
             Fail("no reference renderer given for target " + target.Name);
         RunDpiSetup(server, target);
-        const std::string path = ArtifactDirectory() + "/reference-" +
-                                 std::to_string(server.Options().Dpi) + "-" +
-                                 std::to_string(getpid()) + ".ppm";
-        auto command = target.ReferenceCommand;
-        command.push_back(path);
-        RunOrFail(command, server.ChildEnvironment(target.Environment), 300s, "reference",
-                  "'" + Joined(command) + "'");
-        Image strip = Image::ReadPpm(path);
-        std::filesystem::remove(path);
-        slot = std::make_unique<Reference>(std::move(strip), Rgb(200, 204, 217));
+        Image strip = Render(target.ReferenceCommand, server.ChildEnvironment(target.Environment),
+                             std::to_string(server.Options().Dpi));
+        slot = std::make_unique<Reference>(std::move(strip), kViewportColour);
     }
     return *slot;
+}
+
+Image Reference::Render(std::vector<std::string> command, const std::vector<std::string>& environment,
+                        const std::string& tag, const std::vector<std::string>& after)
+{
+    const std::string path =
+        ArtifactDirectory() + "/reference-" + tag + "-" + std::to_string(getpid()) + ".ppm";
+    command.push_back(path);
+    command.insert(command.end(), after.begin(), after.end());
+    RunOrFail(command, environment, 300s, "reference", "'" + Joined(command) + "'");
+    Image strip = Image::ReadPpm(path);
+    std::filesystem::remove(path);
+    return strip;
 }
 
 Image Reference::Viewport(int offset, int width, int height) const

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,10 +19,17 @@ struct Target;
 // viewport must show for a given offset of the strip.
 class Reference {
 public:
+    // What the viewport shows where the strip does not reach.
+    static constexpr std::uint32_t kViewportColour = Rgb(200, 204, 217);
+
     Reference(Image strip, std::uint32_t outside) : Strip_(std::move(strip)), Outside_(outside) {}
     // Renders (once per display setup and target) through the target's
     // reference command on `server`.
     static const Reference& For(const XServer& server, const Target& target);
+    // The strip as `command` (a reference renderer, given the output file's
+    // path and then `after`) draws it in `environment`.
+    static Image Render(std::vector<std::string> command, const std::vector<std::string>& environment,
+                        const std::string& tag, const std::vector<std::string>& after = {});
 
     const Image& Strip() const { return Strip_; }
     // The viewport (`width` x `height`) with the strip's left end at x =

@@ -103,16 +103,6 @@ Image Session::Screenshot() const
     return Grab(Display_, Client_, Inset_.X, Inset_.Y, size.X, size.Y);
 }
 
-Image Session::WaitFor(const std::function<bool(const Image&)>& done, Clock::duration timeout) const
-{
-    Image shot;
-    WaitUntil(timeout, 20ms, [&] {
-        shot = Screenshot();
-        return done(shot);
-    });
-    return shot;
-}
-
 void Session::Ping() const
 {
     const Atom protocols = Intern(Display_, "WM_PROTOCOLS");
@@ -150,18 +140,7 @@ Image Session::Settle() const
 {
     Sync();
     Ping();
-    // Painting follows the handling of input; wait for the picture to hold
-    // still over a few looks.
-    std::optional<Image> last;
-    int still = 0;
-    const bool settled = WaitUntil(3s, 30ms, [&] {
-        Image shot = Screenshot();
-        still = last && shot == *last ? still + 1 : 0;
-        last = std::move(shot);
-        return still >= 3;
-    });
-    Trace(settled ? "settled" : "still changing after 3 s");
-    return *last;
+    return HoldStill(3, 3s);
 }
 
 void Session::MoveToScreen(int x, int y) const
@@ -189,13 +168,6 @@ Point Session::Pointer() const
 {
     const Point inWindow = PointerIn(Display_, Client_);
     return {inWindow.X - Inset_.X, inWindow.Y - Inset_.Y};
-}
-
-void Session::GlideTo(int x, int y, int steps) const
-{
-    const Point from = Pointer();
-    for (int i = 1; i <= steps; ++i)
-        MoveTo(from.X + (x - from.X) * i / steps, from.Y + (y - from.Y) * i / steps);
 }
 
 CursorImage Session::Cursor() const

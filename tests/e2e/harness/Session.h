@@ -3,6 +3,7 @@
 
 #include "tests/e2e/harness/Image.h"
 #include "tests/e2e/harness/Process.h"
+#include "tests/e2e/harness/ProgramWindow.h"
 #include "tests/e2e/harness/Screen.h"
 #include "tests/e2e/harness/Target.h"
 #include "tests/e2e/harness/XServer.h"
@@ -18,42 +19,31 @@ namespace e2e {
 
 class OtherWindow;
 
-class Session {
+class Session : public ProgramWindow {
 public:
     Session(XServer& server, const Target& target, const std::string& caption = "Form1");
-    ~Session();
+    ~Session() override;
 
     unsigned long Client() const { return Client_; }
-    Process& Program() { return *Program_; }
-    // The client area's size and its top-left corner on the screen.
-    Point ClientSize() const;
-    Point ClientOrigin() const;
+    Process& Program() override { return *Program_; }
+    Point ClientSize() const override;
+    Point ClientOrigin() const override;
     // The whole window, frame included, on the screen (for a program that
     // draws its own frame; otherwise the client area).
     Point WindowOrigin() const;
     Point WindowSize() const;
 
-    // The client area; what of it lies off the screen is kOffScreen.
-    Image Screenshot() const;
-    // Waits (bounded) until `done` holds for a fresh screenshot; returns the
-    // last screenshot taken either way.
-    Image WaitFor(const std::function<bool(const Image&)>& done,
-                  Clock::duration timeout = 10s) const;
-    // Waits until the program has handled everything sent so far and its
-    // window has stopped changing (bounded).
-    Image Settle() const;
+    Image Screenshot() const override;
+    // A ping answered first: the program has handled what came before it.
+    Image Settle() const override;
 
-    // Pointer and buttons, in client coordinates unless said otherwise.
-    void MoveTo(int x, int y) const;
+    void MoveTo(int x, int y) const override;
     void MoveToScreen(int x, int y) const;
-    void Press(unsigned button = 1) const;
-    void Release(unsigned button = 1) const;
-    // Moves in `steps` equal parts from wherever the pointer is.
-    void GlideTo(int x, int y, int steps = 8) const;
-    Point Pointer() const;  // in client coordinates
+    void Press(unsigned button = 1) const override;
+    void Release(unsigned button = 1) const override;
+    Point Pointer() const override;
     CursorImage Cursor() const;
-    // A key pressed and released, by its keysym's name ("Right", "Next").
-    void Key(const std::string& keysym) const;
+    void Key(const std::string& keysym) const override;
 
     // Another program's window, mapped at the screen's bottom-right corner
     // and made the active one, as a user switching to another program
@@ -75,9 +65,8 @@ public:
     // --dpi-change) and waits until its client area's size has changed;
     // returns the new size.
     Point ChangeDpi(int dpi);
-    // Asks the window to close as the window manager's close button does;
-    // returns the program's exit status.
-    std::optional<int> Close(Clock::duration timeout = 10s);
+    // As the window manager's close button does.
+    std::optional<int> Close(Clock::duration timeout = 10s) override;
 
 private:
     XServer& Server_;

@@ -1,0 +1,73 @@
+// A private Wayland compositor for a test: sway, headless, with a
+// configuration of our own, run as an unprivileged account of its own.
+#pragma once
+
+#include "tests/e2e/harness/Image.h"
+#include "tests/e2e/harness/Process.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct CompositorOptions {
+    // The output's mode, in device pixels; the layout is this divided by
+    // the scale.
+    int Width = 2400;
+    int Height = 900;
+    int Scale = 1;
+};
+
+// A window as sway's tree reports it: its content area in logical
+// coordinates of the layout.
+struct WaylandWindow {
+    Point Origin;
+    Point Size;
+    bool Focused = false;
+};
+
+class Compositor {
+public:
+    explicit Compositor(const CompositorOptions& options = {});
+    // Asks sway to exit, and makes sure it has.
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    int Scale() const { return Scale_; }
+    Point OutputSize() const { return {Options_.Width, Options_.Height}; }
+    // The current environment with the compositor's socket named (by its
+    // path, so that the client keeps a runtime directory of its own, as a
+    // client of another user's compositor does) and no X display.
+    std::vector<std::string> ClientEnvironment(const std::vector<std::string>& extra = {}) const;
+    // A theme of invisible cursors: the compositor draws the cursor into
+    // the picture a screenshot reads, so clients are given this one too.
+    const std::string& CursorPath() const { return CursorPath_; }
+
+    // swaymsg with these arguments; fails unless it succeeds. Returns its
+    // output.
+    std::string Message(const std::vector<std::string>& arguments) const;
+    // The reply to an IPC query of `type` (get_tree, get_outputs...) run
+    // through jq with these arguments.
+    std::string Query(const std::string& type, const std::vector<std::string>& jq) const;
+    // The output's scale changed, as a user does in the display settings;
+    // returns once sway reports it.
+    void SetScale(int scale);
+    // The first window with this app_id in sway's tree, if there is one.
+    std::optional<WaylandWindow> FindWindow(const std::string& appId) const;
+
+private:
+    CompositorOptions Options_;
+    int Scale_;
+    std::string RuntimeDir_;       // sway's, owned by its account
+    std::string ClientRuntimeDir_; // the clients', owned by us
+    std::string CursorPath_;
+    std::string Socket_;           // the Wayland socket's path
+    std::string IpcSocket_;
+    std::string Log_;
+    std::unique_ptr<Process> Sway_;
+};
+
+}  // namespace e2e

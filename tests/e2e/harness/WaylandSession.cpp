@@ -1,0 +1,168 @@
+#include "tests/e2e/harness/WaylandSession.h"
+
+#include "tests/e2e/harness/Support.h"
+#include "tests/e2e/harness/WaylandScreen.h"
+
+#include <filesystem>
+#include <map>
+
+namespace e2e {
+
+namespace {
+
+std::vector<std::string> ProgramEnvironment(const Compositor& compositor, const Target& target)
+{
+    auto extra = target.Environment;
+    extra.push_back("QT_QPA_PLATFORM=wayland");
+    return compositor.ClientEnvironment(extra);
+}
+
+}  // namespace
+
+const Reference& WaylandReference(const Compositor& compositor, const Target& target, int dpi)
+{
+    static std::map<int, std::unique_ptr<Reference>> cache;
+    auto& slot = cache[dpi];
+    if (!slot) {
+        if (target.ReferenceCommand.empty())
+            Fail("no reference renderer given for target " + target.Name);
+        // The DPI is given: the layout follows the output's scale, the
+        // strip's labels the DPI it was painted at.
+        Image strip = Reference::Render(target.ReferenceCommand, ProgramEnvironment(compositor, target),
+                                        "wayland-" + std::to_string(dpi), {std::to_string(dpi)});
+        slot = std::make_unique<Reference>(std::move(strip), Reference::kViewportColour);
+    }
+    return *slot;
+}
+
+WaylandSession::WaylandSession(Compositor& compositor, VirtualInput& input, const Target& target,
+                               const std::string& appId)
+    : Compositor_(compositor), Input_(input), AppId_(appId)
+{
+    if (target.Command.empty())
+        Fail("no program given for target " + target.Name);
+    Log_ = ArtifactPath("program", "log");
+    std::filesystem::remove(Log_);
+    Program_ = std::make_unique<Process>(target.Command, ProgramEnvironment(compositor, target), "", -1, Log_);
+    std::optional<WaylandWindow> found;
+    const bool shown = WaitUntil(60s, 50ms, [&] {
+        found = Compositor_.FindWindow(AppId_);
+        return (found && found->Size.X > 0) || !Program_->Running();
+    });
+    if (!Program_->Running())
+        Fail("'" + Joined(target.Command) + "' ended with status " +
+             std::to_string(Program_->Wait(0s).value_or(-1)) + " before showing its window:\n" +
+             ReadText(Log_));
+    if (!shown)
+        Fail("no window with app_id '" + AppId_ + "' appeared");
+    // sway gives a new window the keyboard focus; the keys the scenarios
+    // send depend on it.
+    const bool focused = WaitUntil(10s, 50ms, [&] {
+        found = Compositor_.FindWindow(AppId_);
+        return found && found->Focused;
+    });
+    if (!focused)
+        Fail("the program's window did not get the keyboard focus");
+    Window_ = *found;
+    Trace("window at " + std::to_string(Window_.Origin.X) + "," + std::to_string(Window_.Origin.Y) + ", " +
+          std::to_string(Window_.Size.X) + "x" + std::to_string(Window_.Size.Y) + " logical");
+    Settle();
+}
+
+WaylandSession::~WaylandSession()
+{
+    Program_.reset();
+    ShowLogIfFailed(Log_, "the program");
+}
+
+WaylandWindow WaylandSession::Locate() const
+{
+    const auto found = Compositor_.FindWindow(AppId_);
+    if (!found)
+        Fail("the program's window is gone from sway's tree");
+    return *found;
+}
+
+Point WaylandSession::ClientSize() const
+{
+    const int scale = Compositor_.Scale();
+    return {Window_.Size.X * scale, Window_.Size.Y * scale};
+}
+
+Point WaylandSession::ClientOrigin() const
+{
+    const int scale = Compositor_.Scale();
+    return {Window_.Origin.X * scale, Window_.Origin.Y * scale};
+}
+
+bool WaylandSession::Focused() const
+{
+    return Locate().Focused;
+}
+
+Image WaylandSession::Screenshot() const
+{
+    return Capture(Compositor_, ClientOrigin(), ClientSize());
+}
+
+Image WaylandSession::Settle() const
+{
+    return HoldStill(3, 5s);
+}
+
+void WaylandSession::MoveTo(int x, int y) const
+{
+    const Point origin = ClientOrigin();
+    Input_.MoveTo({origin.X + x, origin.Y + y});
+}
+
+void WaylandSession::Press(unsigned button) const
+{
+    Input_.Press(button);
+}
+
+void WaylandSession::Release(unsigned button) const
+{
+    Input_.Release(button);
+}
+
+Point WaylandSession::Pointer() const
+{
+    const Point origin = ClientOrigin();
+    return {Input_.Position().X - origin.X, Input_.Position().Y - origin.Y};
+}
+
+void WaylandSession::Key(const std::string& keysym) const
+{
+    Input_.TapKey(keysym);
+}
+
+Point WaylandSession::ChangeScale(int scale)
+{
+    const Point before = ClientSize();
+    Compositor_.SetScale(scale);
+    WaitUntil(10s, 50ms, [&] {
+        Window_ = Locate();
+        return ClientSize() != before;
+    });
+    Settle();
+    Window_ = Locate();
+    Trace("client area " + std::to_string(ClientSize().X) + "x" + std::to_string(ClientSize().Y) +
+          " at scale " + std::to_string(scale));
+    return ClientSize();
+}
+
+std::optional<int> WaylandSession::Close(Clock::duration timeout)
+{
+    // A second close finds the window gone already; the program may still
+    // be on its way out.
+    if (Compositor_.FindWindow(AppId_)) {
+        Compositor_.Message({"[app_id=\"" + AppId_ + "\"]", "kill"});
+        Trace("kill sent");
+    }
+    const auto status = Program_->Wait(timeout);
+    Trace("program ended: " + (status ? std::to_string(*status) : std::string("still running")));
+    return status;
+}
+
+}  // namespace e2e
