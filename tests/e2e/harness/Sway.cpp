@@ -16,8 +16,9 @@ namespace e2e {
 
 namespace {
 
-// sway will not run as root; it runs as this system account, made once.
-constexpr const char* kAccount = "ruler-sway";
+// sway will not run as root; it runs as this system account, made once (the
+// one tools/wayland-session uses too).
+constexpr const char* kAccount = "ruler-wayland";
 
 struct Account {
     uid_t Uid;
