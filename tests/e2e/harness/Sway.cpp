@@ -16,9 +16,8 @@ namespace e2e {
 
 namespace {
 
-// sway will not run as root; it runs as this system account, made once (the
-// one tools/wayland-session uses too).
-constexpr const char* kAccount = "ruler-wayland";
+// sway will not run as root; it runs as this system account, made once.
+constexpr const char* kAccount = "ruler-sway";
 
 struct Account {
     uid_t Uid;
