@@ -32,7 +32,10 @@ constexpr qreal kPositionSlack = 1.0 / 64;
 
 DevicePixels DevicePixels::Of(const QWidget& widget)
 {
-    return DevicePixels(widget.devicePixelRatioF());
+    // The window's own ratio, which its backing store paints at; a widget's
+    // may follow the screen's before the window does.
+    const QWindow* window = widget.window()->windowHandle();
+    return DevicePixels(window != nullptr ? window->devicePixelRatio() : widget.devicePixelRatioF());
 }
 
 QRect DevicePixels::ToLogical(const TRect& rect) const
@@ -93,7 +96,7 @@ int WindowDpi(const QWidget& widget)
     const QScreen* screen = window != nullptr ? window->screen() : widget.screen();
     if (screen == nullptr)
         return 96;
-    return Nearest(screen->logicalDotsPerInch() * widget.devicePixelRatioF());
+    return Nearest(screen->logicalDotsPerInch() * DevicePixels::Of(widget).Ratio());
 }
 
 }  // namespace ui::qt

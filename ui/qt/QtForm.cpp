@@ -88,7 +88,7 @@ public:
         WatchScreen(windowHandle()->screen());
         connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
             WatchScreen(screen);
-            Form_.HandleDpiChanged(WindowDpi(*this));
+            FollowScreen();
         });
         // Destroyed by another program, the window is closed for good.
         DestructionWatch_ = WatchForeignDestruction(*this, [this] { Form_.HandleClosed(); });
@@ -272,13 +272,30 @@ private:
             SetFixedFrameHints(*this);
     }
 
+    void FollowScreen()
+    {
+        // Qt 6.4 on Wayland keeps a window's buffer scale when the scale of
+        // the output it is on changes (it looks again only when the window
+        // enters another output), and neither hiding nor showing the window
+        // makes it look: a new native window starts at the output's scale.
+        const QScreen* screen = windowHandle()->screen();
+        const qreal ratio = windowHandle()->devicePixelRatio();
+        if (screen != nullptr && isVisible() && ratio == std::floor(ratio) &&
+            ratio != screen->devicePixelRatio()) {
+            hide();
+            windowHandle()->destroy();
+            show();
+        }
+        Form_.HandleDpiChanged(WindowDpi(*this));
+    }
+
     void WatchScreen(QScreen* screen)
     {
         disconnect(DpiWatch_);
         if (screen == nullptr)
             return;
         DpiWatch_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-                            [this] { Form_.HandleDpiChanged(WindowDpi(*this)); });
+                            [this] { FollowScreen(); });
     }
 };
 
