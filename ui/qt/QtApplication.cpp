@@ -136,11 +136,17 @@ void ui::backend::Initialize()
 void ui::backend::Finalize()
 {
     Fonts.Stop();
-    if (OpenErrorBoxes > 0) {
-        // The toolkit is ending the process from inside a box's modal loop
-        // (its display went away: it calls exit). The box and its loop are
-        // still on the stack, and the application object cannot be torn
-        // down under them; the process is ending, so it is left as it is.
+    // Left as it is where tearing it down cannot be done safely; the process
+    // is ending, and the system takes back what it holds:
+    // - the toolkit is ending the process from inside a box's modal loop
+    //   (its display went away: it calls exit), and the box and its loop
+    //   are still on the stack;
+    // - on Wayland, Qt 6.4's display connection, torn down, now and then
+    //   waits forever for its event thread, which waits for a read the
+    //   main thread will never finish (a hang at exit in about one close
+    //   in fifty).
+    const bool wayland = TheApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (OpenErrorBoxes > 0 || wayland) {
         static QApplication* const left = TheApp.release();
         (void)left;
         return;
