@@ -51,13 +51,13 @@ TEST_P(AtRatio, ARepaintCoversEveryPixelAskedFor)
     }
 }
 
-TEST_P(AtRatio, TheLayoutAtTheRatiosDpiComesBackExactly)
+// A fractional ratio's layout need not fall on whole logical units.
+class AtWholeRatio : public ::testing::TestWithParam<int> {};
+
+TEST_P(AtWholeRatio, TheLayoutAtTheRatiosDpiComesBackExactly)
 {
-    const double ratio = GetParam();
-    if (ratio != std::floor(ratio))
-        GTEST_SKIP() << "a fractional ratio's layout need not fall on logical units";
-    const DevicePixels units(ratio);
-    const int r = static_cast<int>(ratio);
+    const int r = GetParam();
+    const DevicePixels units(r);
     // The form, the viewport and the scroll bar, scaled from 96 DPI.
     for (const TRect& at96 : {TRect{0, 0, 994, 195}, TRect{0, 0, 991, 172}, TRect{2, 174, 986, 191}}) {
         const TRect device{at96.Left * r, at96.Top * r, at96.Right * r, at96.Bottom * r};
@@ -76,6 +76,10 @@ TEST_P(AtRatio, TheLayoutAtTheRatiosDpiComesBackExactly)
 INSTANTIATE_TEST_SUITE_P(DevicePixels, AtRatio, ::testing::Values(1.0, 1.25, 1.5, 2.0, 3.0),
                          [](const ::testing::TestParamInfo<double>& paramInfo) {
                              return "Ratio" + std::to_string(static_cast<int>(paramInfo.param * 100));
+                         });
+INSTANTIATE_TEST_SUITE_P(DevicePixels, AtWholeRatio, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& paramInfo) {
+                             return "Ratio" + std::to_string(paramInfo.param);
                          });
 
 TEST(DevicePixels, ANonsenseRatioCountsAsOne)
