@@ -114,10 +114,12 @@ public:
     void SetClientSize(int width, int height) override
     {
         Designed_ = QSize(width, height);
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             resize(Logical(Designed_));
-        else if (size() != Logical(Designed_))
-            Form_.HandleClientResized(DeviceSize().width(), DeviceSize().height());  // it keeps its size
+        } else if (size() != Logical(Designed_)) {
+            const QSize kept = DeviceSize();  // it keeps its size
+            Form_.HandleClientResized(kept.width(), kept.height());
+        }
     }
 
     void Show() override
