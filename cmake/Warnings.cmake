@@ -1,25 +1,27 @@
 # Strict warnings for the project's own code, and nothing else's.
 #
 # Every target defined under ruler/, ui/, app/, tests/ and bench/ gets the
-# flags below; those of the program itself (ruler/, ui/, app/) also treat
-# them as errors. Third-party code built here (GoogleTest's and Google
+# flags below. Third-party code built here (GoogleTest's and Google
 # Benchmark's sources in the cross builds) keeps its own flags, and the
 # headers of installed libraries come in as system headers, whose warnings
 # the compilers do not report.
 #
-# Configure with --compile-no-warning-as-error to get the warnings without
-# the errors, e.g. when trying a newer compiler.
+# Warnings are errors where the code is worked on (RULER_WARNINGS_AS_ERRORS,
+# which the development presets and tools/test turn on), and only warnings
+# where it is built to be used (a plain configure, the release presets,
+# tools/run, tools/package): a newer compiler's new warning must not stop a
+# user's or a distribution's build of a release.
 #
 # Call ruler_apply_warnings() once, at the end of the top-level
 # CMakeLists.txt, when every target exists.
 
 set(RULER_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
 
-# Directories of the program itself: warnings there are errors.
+# Directories of the program itself.
 set(RULER_STRICT_DIRS ruler ui app)
-# Directories of the project's tests and benchmarks: warned about as well.
+# Directories of the project's tests and benchmarks.
 set(RULER_WARNED_DIRS tests bench)
-set(RULER_TESTS_WARNINGS_AS_ERRORS ON)
+option(RULER_WARNINGS_AS_ERRORS "Treat the project's own warnings as errors" OFF)
 
 function(_ruler_top_dir source_dir out)
   file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${source_dir}")
@@ -38,7 +40,9 @@ function(_ruler_warn_directory dir)
     _ruler_top_dir("${source_dir}" top)
     if(top IN_LIST RULER_STRICT_DIRS)
       target_compile_options(${target} PRIVATE ${RULER_WARNING_FLAGS})
-      set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+      if(RULER_WARNINGS_AS_ERRORS)
+        set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+      endif()
     elseif(top IN_LIST RULER_WARNED_DIRS)
       target_compile_options(${target} PRIVATE ${RULER_WARNING_FLAGS})
       # Clang's -Wconversion also covers sign conversions, which GCC's leaves
@@ -47,7 +51,7 @@ function(_ruler_warn_directory dir)
       if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         target_compile_options(${target} PRIVATE -Wno-sign-conversion)
       endif()
-      if(RULER_TESTS_WARNINGS_AS_ERRORS)
+      if(RULER_WARNINGS_AS_ERRORS)
         set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
       endif()
     endif()

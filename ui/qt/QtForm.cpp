@@ -12,6 +12,7 @@
 #include "ui/Backend.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/QtBackend.h"
+#include "ui/qt/QtVersion.h"
 #include "ui/qt/X11Frame.h"
 
 namespace ui::qt {
@@ -39,6 +40,11 @@ TShiftState ToShift(const QMouseEvent& e)
     if (e.buttons() & Qt::MiddleButton) shift |= ssMiddle;
     return shift;
 }
+
+// QEvent::DevicePixelRatioChange, sent from Qt 6.6 on. Named by its value:
+// a program built against an older Qt gets it too when it runs with a newer
+// one.
+constexpr auto kDevicePixelRatioChange = static_cast<QEvent::Type>(222);
 
 // One paint of the client area through a QPainter, clipped to what Qt asked
 // to repaint minus what the layer has already covered. The painter counts in
@@ -221,6 +227,10 @@ protected:
         // Losing activation ends a drag, as losing the capture does.
         if (event->type() == QEvent::WindowDeactivate)
             Form_.HandleCaptureLost();
+        // From Qt 6.6 on, the window's ratio follows the output's scale on
+        // Wayland with no change of the screen's DPI to tell of it.
+        if (event->type() == kDevicePixelRatioChange)
+            FollowScreen();
         return QWidget::event(event);
     }
 
@@ -276,13 +286,16 @@ private:
 
     void FollowScreen()
     {
-        // Qt 6.4 on Wayland keeps a window's buffer scale when the scale of
-        // the output it is on changes (it looks again only when the window
-        // enters another output), and neither hiding nor showing the window
-        // makes it look: a new native window starts at the output's scale.
+        // Qt before 6.5 on Wayland keeps a window's buffer scale when the
+        // scale of the output it is on changes (it looks again only when the
+        // window enters another output), and neither hiding nor showing the
+        // window makes it look: a new native window starts at the output's
+        // scale. Later versions take the scale the compositor prefers for
+        // the window as it changes; a new window there would be laid out
+        // before that scale arrives.
         const QScreen* screen = windowHandle()->screen();
         const qreal ratio = windowHandle()->devicePixelRatio();
-        if (screen != nullptr && isVisible() && ratio == std::floor(ratio) &&
+        if (RunningQtBefore(6, 5) && screen != nullptr && isVisible() && ratio == std::floor(ratio) &&
             ratio != screen->devicePixelRatio()) {
             hide();
             windowHandle()->destroy();
