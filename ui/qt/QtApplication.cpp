@@ -141,10 +141,10 @@ void ui::backend::Finalize()
     // - the toolkit is ending the process from inside a box's modal loop
     //   (its display went away: it calls exit), and the box and its loop
     //   are still on the stack;
-    // - on Wayland, Qt 6.4's display connection, torn down, now and then
-    //   waits forever for its event thread, which waits for a read the
-    //   main thread will never finish (a hang at exit in about one close
-    //   in fifty).
+    // - on Wayland, Qt's display connection, torn down, now and then waits
+    //   forever for its event thread, which waits for a read the main
+    //   thread will never finish (a hang at exit in about one close in
+    //   fifty with 6.4, and still now and then with 6.8: every version).
     const bool wayland = TheApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     if (OpenErrorBoxes > 0 || wayland) {
         static QApplication* const left = TheApp.release();
