@@ -1,5 +1,6 @@
 #include "ui/qt/DevicePixels.h"
 
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +39,16 @@ DevicePixels DevicePixels::Of(const QWidget& widget)
     return DevicePixels(window != nullptr ? window->devicePixelRatio() : widget.devicePixelRatioF());
 }
 
+bool DevicePixels::IsWhole() const
+{
+    return Ratio_ == std::floor(Ratio_);
+}
+
+void DevicePixels::CountInDevicePixels(QPainter& painter) const
+{
+    painter.scale(1 / Ratio_, 1 / Ratio_);
+}
+
 QRect DevicePixels::ToLogical(const TRect& rect) const
 {
     const int left = Nearest(rect.Left / Ratio_);
@@ -62,9 +73,22 @@ TPoint DevicePixels::ToDevice(QPointF point) const
     return {Down(point.x() * Ratio_ + kPositionSlack), Down(point.y() * Ratio_ + kPositionSlack)};
 }
 
+TPoint DevicePixels::ToDevice(QPointF rounded, QPointF exact) const
+{
+    const bool same = std::abs(exact.x() - rounded.x()) <= 0.5 && std::abs(exact.y() - rounded.y()) <= 0.5;
+    return ToDevice(same ? exact : rounded);
+}
+
 int DevicePixels::ToDevice(int logical) const
 {
     return Nearest(logical * Ratio_);
+}
+
+QSize DevicePixels::ToDevice(QSize logical, QSize asked) const
+{
+    if (!asked.isEmpty() && logical == ToLogical(asked.width(), asked.height()))
+        return asked;
+    return {ToDevice(logical.width()), ToDevice(logical.height())};
 }
 
 TRect DevicePixels::Covering(const QRect& rect) const

@@ -16,6 +16,7 @@
 
 #include "ui/Backend.h"
 
+class QPainter;
 class QScreen;
 class QWidget;
 
@@ -28,6 +29,12 @@ public:
     static DevicePixels Of(const QWidget& widget);
 
     qreal Ratio() const { return Ratio_; }
+    bool IsWhole() const;
+    bool operator==(const DevicePixels&) const = default;
+
+    // A painter that counts in device pixels, on a paint device that counts
+    // in logical units.
+    void CountInDevicePixels(QPainter& painter) const;
 
     // A place and size in device pixels as Qt's geometry: edges to the
     // nearest logical unit.
@@ -38,7 +45,15 @@ public:
 
     // The device pixel a position from Qt falls in.
     TPoint ToDevice(QPointF point) const;
+    // The same for a position Qt's widgets rounded to a whole logical unit,
+    // taken from `exact`, the window's own unrounded position of the same
+    // event, where that is the one rounded.
+    TPoint ToDevice(QPointF rounded, QPointF exact) const;
     int ToDevice(int logical) const;
+    // A window's client area in device pixels. The size the layer asked for
+    // comes back as asked, where a fractional ratio would round it another
+    // way.
+    QSize ToDevice(QSize logical, QSize asked) const;
     // The device rectangle covering every logical unit of `rect`.
     TRect Covering(const QRect& rect) const;
     QRegion Covering(const QRegion& region) const;

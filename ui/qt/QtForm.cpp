@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <cmath>
 
 #include "ui/Backend.h"
 #include "ui/qt/DevicePixels.h"
@@ -54,7 +53,7 @@ public:
     PainterSurface(QPainter& painter, const QRegion& region, DevicePixels units)
         : Painter_(painter), Clip_(units.Covering(region))
     {
-        Painter_.scale(1 / units.Ratio(), 1 / units.Ratio());
+        units.CountInDevicePixels(Painter_);
         Painter_.setClipRegion(Clip_);
     }
 
@@ -120,7 +119,7 @@ public:
     void SetClientSize(int width, int height) override
     {
         Designed_ = QSize(width, height);
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        if (!Enlarged()) {
             resize(Logical(Designed_));
         } else if (size() != Logical(Designed_)) {
             const QSize kept = DeviceSize();  // it keeps its size
@@ -216,10 +215,7 @@ protected:
 
     TPoint DevicePixel(const QMouseEvent& event) const
     {
-        const QPointF rounded = event.position();
-        const bool same = std::abs(ExactMouse_.x() - rounded.x()) <= 0.5 &&
-                          std::abs(ExactMouse_.y() - rounded.y()) <= 0.5;
-        return DevicePixels::Of(*this).ToDevice(same ? ExactMouse_ : rounded);
+        return DevicePixels::Of(*this).ToDevice(event.position(), ExactMouse_);
     }
 
     bool event(QEvent* event) override
@@ -245,8 +241,8 @@ protected:
         // A single frame cannot be resized by the user; only maximizing and
         // restoring change the client area. Some window managers still let
         // a key or modifier-drag resize it: put it back.
-        if (Style_ == bsSingle && !Designed_.isEmpty() && isVisible() &&
-            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != Logical(Designed_)) {
+        if (Style_ == bsSingle && !Designed_.isEmpty() && isVisible() && !Enlarged() &&
+            size() != Logical(Designed_)) {
             resize(Logical(Designed_));
             return;
         }
@@ -268,15 +264,10 @@ private:
         return DevicePixels::Of(*this).ToLogical(device.width(), device.height());
     }
 
-    // The client area in device pixels. The size the layer asked for comes
-    // back as asked, where a fractional ratio would round it another way.
-    QSize DeviceSize() const
-    {
-        if (!Designed_.isEmpty() && size() == Logical(Designed_))
-            return Designed_;
-        const DevicePixels units = DevicePixels::Of(*this);
-        return {units.ToDevice(width()), units.ToDevice(height())};
-    }
+    QSize DeviceSize() const { return DevicePixels::Of(*this).ToDevice(size(), Designed_); }
+
+    // Maximized or full screen: the window system's size, not the layout's.
+    bool Enlarged() const { return windowState().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen); }
 
     void ApplyFrame()
     {
@@ -294,9 +285,9 @@ private:
         // the window as it changes; a new window there would be laid out
         // before that scale arrives.
         const QScreen* screen = windowHandle()->screen();
-        const qreal ratio = windowHandle()->devicePixelRatio();
-        if (RunningQtBefore(6, 5) && screen != nullptr && isVisible() && ratio == std::floor(ratio) &&
-            ratio != screen->devicePixelRatio()) {
+        const DevicePixels units = DevicePixels::Of(*this);
+        if (RunningQtBefore(6, 5) && screen != nullptr && isVisible() && units.IsWhole() &&
+            units != DevicePixels(screen->devicePixelRatio())) {
             hide();
             windowHandle()->destroy();
             show();

@@ -73,6 +73,38 @@ TEST_P(AtWholeRatio, TheLayoutAtTheRatiosDpiComesBackExactly)
     }
 }
 
+// The window system echoes the logical size a client asked for; at a
+// fractional ratio that size times the ratio need not be the device size
+// the layer asked for, which must still come back unchanged.
+TEST_P(AtRatio, TheClientSizeAskedForComesBackAsAsked)
+{
+    const DevicePixels units(GetParam());
+    for (const QSize asked : {QSize(994, 195), QSize(1491, 292), QSize(1243, 244), QSize(1740, 341)}) {
+        const QSize logical = units.ToLogical(asked.width(), asked.height());
+        EXPECT_EQ(units.ToDevice(logical, asked), asked);
+        // Any other size is the window system's own, converted.
+        const QSize other = logical + QSize(7, 3);
+        EXPECT_EQ(units.ToDevice(other, asked), QSize(units.ToDevice(other.width()), units.ToDevice(other.height())));
+        // Nothing asked for yet.
+        EXPECT_EQ(units.ToDevice(logical, QSize()), QSize(units.ToDevice(logical.width()), units.ToDevice(logical.height())));
+    }
+}
+
+// A widget's mouse position is the window's rounded to a whole logical unit;
+// the window's own is taken where it is that one, and never a stale one.
+TEST_P(AtRatio, AnExactPositionIsTakenOnlyForTheEventItBelongsTo)
+{
+    const DevicePixels units(GetParam());
+    for (int x = 0; x < 400; ++x) {
+        const QPointF exact(AsSent((x + 0.5) / GetParam()), AsSent(7.5 / GetParam()));
+        const QPointF rounded(std::round(exact.x()), std::round(exact.y()));
+        ASSERT_EQ(units.ToDevice(rounded, exact).X, x) << "pixel " << x;
+        // A position left from an earlier event, a unit or more away.
+        const QPointF stale = exact + QPointF(1.5, 0);
+        ASSERT_EQ(units.ToDevice(rounded, stale), units.ToDevice(rounded)) << "pixel " << x;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(DevicePixels, AtRatio, ::testing::Values(1.0, 1.25, 1.5, 2.0, 3.0),
                          [](const ::testing::TestParamInfo<double>& paramInfo) {
                              return "Ratio" + std::to_string(static_cast<int>(paramInfo.param * 100));
