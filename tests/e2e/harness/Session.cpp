@@ -181,11 +181,24 @@ Point Session::RequestClientSize(Point size)
         const Point client = ClientSize();
         DragFrameCorner(Display_, WindowOrigin(), WindowSize(), {size.X - client.X, size.Y - client.Y});
     } else {
+        // The window manager answers with a ConfigureNotify, a synthetic one
+        // when it grants nothing; a program that undoes a size it was given
+        // asks for its own, which the window manager then applies.
+        XSelectInput(Display_, Client_, StructureNotifyMask);
         XResizeWindow(Display_, Client_, static_cast<unsigned>(size.X), static_cast<unsigned>(size.Y));
         Sync();
-        // A window manager that grants the request resizes at once; give a
-        // program that undoes it the time to.
-        std::this_thread::sleep_for(300ms);
+        std::optional<Point> answer;
+        WaitUntil(5s, 5ms, [&] {
+            XEvent event;
+            while (!answer && XCheckTypedWindowEvent(Display_, Client_, ConfigureNotify, &event))
+                answer = Point{event.xconfigure.width, event.xconfigure.height};
+            return answer.has_value();
+        });
+        Trace(answer ? "configured " + std::to_string(answer->X) + "x" + std::to_string(answer->Y)
+                     : std::string("no answer to the configure request"));
+        XSelectInput(Display_, Client_, NoEventMask);
+        if (answer == size)
+            WaitUntil(5s, 20ms, [&] { return ClientSize() != size; });
     }
     Settle();
     return ClientSize();
