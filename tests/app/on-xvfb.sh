@@ -6,30 +6,15 @@
 set -euo pipefail
 dpi=$1
 shift
+. "$(dirname "$0")/../../tools/lib/xvfb.sh"
 
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-  if [[ -n $xvfb ]]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+log=$(mktemp)
+trap 'xvfb_stop; rm -f "$log"' EXIT
 
-# -displayfd: the server picks a free display and writes its number once it
-# accepts connections. -noreset: the resources merged below survive the
-# test program's connection closing and reopening.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 2560x1200x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.05
-done
-[[ -s $work/display ]] || { echo "on-xvfb.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# -noreset: the resources merged below survive the test program's
+# connection closing and reopening.
+xvfb_start --log "$log" -noreset -nolisten tcp -screen 0 2560x1200x24
+export DISPLAY=$XVFB_DISPLAY
 echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
 
 export QT_QPA_PLATFORM=xcb RULER_TEST_DPI=$dpi

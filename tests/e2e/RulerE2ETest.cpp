@@ -43,15 +43,7 @@ protected:
         Server.reset();
     }
 
-    CursorImage WaitForCursor(const std::function<bool(const CursorImage&)>& done) const
-    {
-        CursorImage cursor = App->Cursor();
-        for (int i = 0; i < 250 && !done(cursor); ++i) {
-            std::this_thread::sleep_for(20ms);
-            cursor = App->Cursor();
-        }
-        return cursor;
-    }
+    std::optional<CursorImage> ShownCursor() const override { return App->Cursor(); }
 
     std::unique_ptr<XServer> Server;
     std::unique_ptr<Session> App;
@@ -94,88 +86,16 @@ TEST_F(RulerWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero)
 
 // ---------------------------------------------------------------- drags
 
-struct DragStep {
-    int Dx;      // pointer movement from the press, cumulative
-    int Offset;  // what the viewport then shows
-};
-
-struct DragCase {
-    const char* Name;
-    unsigned Button;
-    int Y;  // client row of the press
-    std::vector<DragStep> Steps;
-    bool Drags;  // whether the press starts a drag (cursor changes)
-};
-
-std::ostream& operator<<(std::ostream& out, const DragCase& c)
-{
-    return out << c.Name;
-}
-
 class StripDrag : public RulerWindow, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(StripDrag, MovesTheStripAsThePointerDoes)
 {
-    const DragCase& c = GetParam();
     Start();
-    const int pressX = 500;
-    App->MoveTo(pressX, c.Y);
-    App->Settle();
-    const CursorImage normal = App->Cursor();
-
-    App->Press(c.Button);
-    App->Settle();
-    // A cursor that should change is waited for; one that should not is
-    // read once everything sent has been handled.
-    const CursorImage pressed = c.Drags ? WaitForCursor([&](const CursorImage& now) { return now != normal; })
-                                        : App->Cursor();
-    if (c.Drags) {
-        EXPECT_NE(pressed, normal) << "the cursor did not change on the press:\n" << pressed.Describe();
-        // The horizontal two-headed arrow is wider than it is tall.
-        EXPECT_GT(pressed.InkWidth(), pressed.InkHeight() + 3) << pressed.Describe();
-        if (!pressed.Name.empty()) {
-            EXPECT_TRUE(pressed.Name.find("h_double_arrow") != std::string::npos ||
-                        pressed.Name == "size_hor" || pressed.Name == "ew-resize" ||
-                        pressed.Name == "sb_h_double_arrow")
-                << pressed.Name;
-        }
-    } else {
-        EXPECT_EQ(pressed, normal) << "the cursor changed on a press that starts no drag:\n"
-                                   << pressed.Describe();
-    }
-
-    for (const DragStep& step : c.Steps) {
-        App->GlideTo(pressX + step.Dx, c.Y, 5);
-        // A step that must not move the strip is checked once all input
-        // has been handled; one that must is waited for.
-        ExpectOffset(step.Offset, "after moving " + std::to_string(step.Dx), step.Offset == 0);
-        if (c.Drags) {
-            EXPECT_EQ(App->Cursor(), pressed) << "the cursor changed during the drag";
-        }
-    }
-    App->Release(c.Button);
-    const int last = c.Steps.back().Offset;
-    ExpectOffset(last, "after the release", true);
-    const CursorImage released = WaitForCursor([&](const CursorImage& now) { return now == normal; });
-    EXPECT_EQ(released, normal) << "the cursor is not back to normal:\n" << released.Describe();
-
-    // Once released, moving the pointer moves nothing.
-    App->GlideTo(pressX - 300, c.Y, 4);
-    ExpectOffset(last, "moving after the release", true);
+    DragStrip(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, StripDrag,
-    ::testing::Values(
-        DragCase{"LeftBy100", 1, kGrabRow, {{-100, -100}}, true},
-        DragCase{"RightFromZeroStaysAtZero", 1, kGrabRow, {{100, 0}, {250, 0}}, true},
-        // Past the bound and back: the strip waits for the grabbed point.
-        DragCase{"PastTheStartAndBack", 1, kGrabRow, {{120, 0}, {40, 0}, {-30, -30}, {-130, -130}}, true},
-        DragCase{"AtRow23NothingHappens", 1, 23, {{-100, 0}}, false},
-        DragCase{"AtRow24Drags", 1, 24, {{-100, -100}}, true},
-        DragCase{"RightButtonDoesNotDrag", 3, kGrabRow, {{-100, 0}}, false},
-        DragCase{"MiddleButtonDoesNotDrag", 2, kGrabRow, {{-100, 0}}, false}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Drags, StripDrag, ::testing::ValuesIn(DragCases()),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(RulerWindow, DragToTheFarEndStopsWithTheStripEndAtTheViewportEdge)
 {

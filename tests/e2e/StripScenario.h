@@ -2,13 +2,16 @@
 // compared with the reference, drags, the scroll bar's arrows, keys and
 // thumb, and the program closed at the end. A fixture derives from
 // StripScenario, starts the program on its window system and points Window
-// at it.
+// at it; where the harness can read the pointer's cursor, it says so by
+// overriding ShownCursor.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,8 +19,25 @@
 #include "tests/e2e/harness/Layout.h"
 #include "tests/e2e/harness/ProgramWindow.h"
 #include "tests/e2e/harness/Reference.h"
+#include "tests/e2e/harness/Screen.h"
+#include "tests/e2e/harness/Wait.h"
 
 namespace e2e {
+
+struct DragStep {
+    int Dx;      // pointer movement from the press, cumulative, device pixels
+    int Offset;  // what the viewport then shows
+};
+
+// A press on the window, then the pointer moved along the row with the
+// button held.
+struct DragCase {
+    const char* Name;
+    unsigned Button;
+    int Y;  // client row of the press, device pixels
+    std::vector<DragStep> Steps;
+    bool Drags;  // whether the press starts a drag (the cursor changes)
+};
 
 // Scroll bar arrow clicks, optionally after a drag of the strip.
 struct ArrowCase {
@@ -35,6 +55,11 @@ struct KeysCase {
     int Offset;
 };
 
+inline std::ostream& operator<<(std::ostream& out, const DragCase& c)
+{
+    return out << c.Name;
+}
+
 inline std::ostream& operator<<(std::ostream& out, const ArrowCase& c)
 {
     return out << c.Name;
@@ -43,6 +68,25 @@ inline std::ostream& operator<<(std::ostream& out, const ArrowCase& c)
 inline std::ostream& operator<<(std::ostream& out, const KeysCase& c)
 {
     return out << c.Name;
+}
+
+inline const std::vector<DragCase>& DragCases()
+{
+    static const std::vector<DragCase> cases = {
+        {"LeftBy100", 1, kGrabRow, {{-100, -100}}, true},
+        {"LeftBy37ThenBackBy12", 1, kGrabRow, {{-37, -37}, {-25, -25}}, true},
+        {"RightFromZeroStaysAtZero", 1, kGrabRow, {{100, 0}, {250, 0}}, true},
+        // The far left bound: past the start and back, the strip waits for
+        // the grabbed point; then on by an even and an odd number.
+        {"PastTheStartAndBack", 1, kGrabRow, {{120, 0}, {40, 0}, {-30, -30}, {-130, -130}, {-131, -131}}, true},
+        // Rows are device pixels too: 23 is above what a press may grab,
+        // 24 is not.
+        {"AtRow23NothingHappens", 1, 23, {{-100, 0}}, false},
+        {"AtRow24Drags", 1, 24, {{-100, -100}}, true},
+        {"RightButtonDoesNotDrag", 3, kGrabRow, {{-100, 0}}, false},
+        {"MiddleButtonDoesNotDrag", 2, kGrabRow, {{-100, 0}}, false},
+    };
+    return cases;
 }
 
 inline const std::vector<ArrowCase>& ArrowCases()
@@ -130,6 +174,87 @@ protected:
         Window->Press(button);
         Window->GlideTo(toX, y, 6);
         Window->Release(button);
+    }
+
+    // The pointer's cursor as the screen shows it, where the harness can
+    // read it; nothing where it cannot.
+    virtual std::optional<CursorImage> ShownCursor() const { return std::nullopt; }
+
+    // The cursor once `done` holds for it, or the last one read (bounded).
+    CursorImage WaitForCursor(const std::function<bool(const CursorImage&)>& done) const
+    {
+        CursorImage cursor;
+        WaitUntil(5s, 20ms, [&] {
+            cursor = *ShownCursor();
+            return done(cursor);
+        });
+        return cursor;
+    }
+
+    // A press at row c.Y and the pointer moved by each step in turn: the
+    // strip moves as the pointer does, within its bounds, only while a drag
+    // holds it; after the release nothing moves it. Where the cursor can be
+    // read, it is the horizontal two-headed arrow exactly while a drag is on.
+    void DragStrip(const DragCase& c)
+    {
+        const int pressX = 500 * Layout.Dpi / 96 + 1;  // an odd device pixel at twice 96 DPI
+        // The pointer comes in from outside the window: its first motion
+        // there is an enter, which the program must take as a position.
+        Window->MoveTo(-20, c.Y);
+        Window->MoveTo(pressX, c.Y);
+        std::optional<CursorImage> normal;
+        if (ShownCursor()) {
+            Window->Settle();
+            normal = ShownCursor();
+        }
+        Window->Press(c.Button);
+        std::optional<CursorImage> pressed;
+        if (normal) {
+            Window->Settle();
+            // A cursor that should change is waited for; one that should
+            // not is read once everything sent has been handled.
+            pressed = c.Drags ? WaitForCursor([&](const CursorImage& now) { return now != *normal; })
+                              : *ShownCursor();
+            ExpectPressCursor(c, *normal, *pressed);
+        }
+
+        for (const DragStep& step : c.Steps) {
+            Window->GlideTo(pressX + step.Dx, c.Y, 5);
+            // A step that must not move the strip is checked once all input
+            // has been handled; one that must is waited for.
+            ExpectOffset(step.Offset, "after moving " + std::to_string(step.Dx), step.Offset == 0);
+            if (pressed && c.Drags) {
+                EXPECT_EQ(*ShownCursor(), *pressed) << "the cursor changed during the drag";
+            }
+        }
+        Window->Release(c.Button);
+        const int last = c.Steps.back().Offset;
+        ExpectOffset(last, "after the release", true);
+        if (normal) {
+            const CursorImage released = WaitForCursor([&](const CursorImage& now) { return now == *normal; });
+            EXPECT_EQ(released, *normal) << "the cursor is not back to normal:\n" << released.Describe();
+        }
+
+        // Once released, moving the pointer moves nothing.
+        Window->GlideTo(pressX - 300, c.Y, 4);
+        ExpectOffset(last, "moving after the release", true);
+    }
+
+    static void ExpectPressCursor(const DragCase& c, const CursorImage& normal, const CursorImage& pressed)
+    {
+        if (!c.Drags) {
+            EXPECT_EQ(pressed, normal) << "the cursor changed on a press that starts no drag:\n"
+                                       << pressed.Describe();
+            return;
+        }
+        EXPECT_NE(pressed, normal) << "the cursor did not change on the press:\n" << pressed.Describe();
+        // The horizontal two-headed arrow is wider than it is tall.
+        EXPECT_GT(pressed.InkWidth(), pressed.InkHeight() + 3) << pressed.Describe();
+        if (!pressed.Name.empty()) {
+            EXPECT_TRUE(pressed.Name.find("h_double_arrow") != std::string::npos || pressed.Name == "size_hor" ||
+                        pressed.Name == "ew-resize" || pressed.Name == "sb_h_double_arrow")
+                << pressed.Name;
+        }
     }
 
     // Drags the strip leftwards in screen-wide strokes until it meets its

@@ -94,62 +94,16 @@ TEST_P(AtScale, ClosingTheWindowEndsTheProgramWithExitCodeZero)
 
 // ---------------------------------------------------------------- drags
 
-struct DragStep {
-    int Dx;      // pointer movement from the press, cumulative, device pixels
-    int Offset;  // what the viewport then shows
-};
-
-struct DragCase {
-    const char* Name;
-    unsigned Button;
-    int Y;  // client row of the press, device pixels
-    std::vector<DragStep> Steps;
-};
-
-std::ostream& operator<<(std::ostream& out, const DragCase& c)
-{
-    return out << c.Name;
-}
-
 class StripDrag : public OnWayland, public ::testing::WithParamInterface<std::tuple<int, DragCase>> {};
 
 TEST_P(StripDrag, MovesTheStripByThePointersDevicePixels)
 {
-    const auto& [scale, c] = GetParam();
-    Start(scale);
-    const int pressX = 500 * scale + 1;  // an odd device pixel at scale 2
-    // The pointer comes in from outside the window: its first motion there
-    // is an enter, which the program must take as a position.
-    App->MoveTo(-20, c.Y);
-    App->MoveTo(pressX, c.Y);
-    App->Press(c.Button);
-    for (const DragStep& step : c.Steps) {
-        App->GlideTo(pressX + step.Dx, c.Y, 5);
-        ExpectOffset(step.Offset, "after moving " + std::to_string(step.Dx), step.Offset == 0);
-    }
-    App->Release(c.Button);
-    const int last = c.Steps.back().Offset;
-    ExpectOffset(last, "after the release", true);
-    // Once released, moving the pointer moves nothing.
-    App->GlideTo(pressX - 300, c.Y, 4);
-    ExpectOffset(last, "moving after the release", true);
+    Start(std::get<0>(GetParam()));
+    DragStrip(std::get<1>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, StripDrag,
-    ::testing::Combine(
-        kScales,
-        ::testing::Values(DragCase{"LeftBy100", 1, kGrabRow, {{-100, -100}}},
-                          DragCase{"LeftBy37ThenBackBy12", 1, kGrabRow, {{-37, -37}, {-25, -25}}},
-                          // The far left bound: past the start and back, the
-                          // strip waits for the grabbed point.
-                          DragCase{"PastTheStartAndBack", 1, kGrabRow, {{120, 0}, {40, 0}, {-30, -30}, {-131, -131}}},
-                          // Rows are device pixels too: 23 is above what a
-                          // press may grab, 24 is not.
-                          DragCase{"AtRow23NothingHappens", 1, 23, {{-100, 0}}},
-                          DragCase{"AtRow24Drags", 1, 24, {{-100, -100}}},
-                          DragCase{"RightButtonDoesNotDrag", 3, kGrabRow, {{-100, 0}}})),
-    CaseAndScale<DragCase>);
+INSTANTIATE_TEST_SUITE_P(Drags, StripDrag, ::testing::Combine(kScales, ::testing::ValuesIn(DragCases())),
+                         CaseAndScale<DragCase>);
 
 // The far right bound: the strip's last column stops at the viewport's last
 // one, and further strokes leave it there.

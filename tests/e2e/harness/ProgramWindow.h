@@ -6,10 +6,13 @@
 
 #include "tests/e2e/harness/Image.h"
 #include "tests/e2e/harness/Process.h"
+#include "tests/e2e/harness/Target.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -45,6 +48,13 @@ public:
     void GlideTo(int x, int y, int steps = 8) const;
 
 protected:
+    // Starts the target's program with `environment`, its output in `log`,
+    // and waits (bounded) until `shown` holds; fails, with that output, when
+    // the program ends first, and when nothing has shown by then. `window`
+    // names what is waited for.
+    static std::unique_ptr<Process> Launch(const Target& target, const std::vector<std::string>& environment,
+                                           const std::string& log, Clock::duration timeout,
+                                           const std::function<bool()>& shown, const std::string& window);
     // Painting follows the handling of input: waits until the picture has
     // held still over `looks` more screenshots (bounded); returns the last.
     Image HoldStill(int looks, Clock::duration timeout) const;

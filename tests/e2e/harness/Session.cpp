@@ -8,32 +8,18 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace e2e {
 
 Session::Session(XServer& server, const Target& target, const std::string& caption)
     : Server_(server), Target_(target), Display_(server.Display()), Dpi_(server.Options().Dpi)
 {
-    if (target.Command.empty())
-        Fail("no program given for target " + target.Name);
     RunDpiSetup(server, target);
     Log_ = ArtifactPath("program", "log");
-    std::filesystem::remove(Log_);
-    Program_ = std::make_unique<Process>(target.Command, server.ChildEnvironment(target.Environment),
-                                         "", -1, Log_);
-    const bool shown = WaitUntil(120s, 50ms, [&] {
+    Program_ = Launch(target, server.ChildEnvironment(target.Environment), Log_, 120s, [&] {
         Client_ = FindViewable(Display_, DefaultRootWindow(Display_), caption);
-        return Client_ != 0 || !Program_->Running();
-    });
-    if (Client_ == 0 && !Program_->Running()) {
-        const std::string output = ReadText(Log_);
-        Fail("'" + Joined(target.Command) + "' ended with status " +
-             std::to_string(Program_->Wait(0s).value_or(-1)) + " before showing '" + caption + "'" +
-             (output.empty() ? "" : ":\n" + output));
-    }
-    if (!shown)
-        Fail("no window '" + caption + "' appeared on " + server.Name());
+        return Client_ != 0;
+    }, "window '" + caption + "' on " + server.Name());
     Trace("window found");
     // Answers to pings go to the root window, with either of these masks.
     XSelectInput(Display_, DefaultRootWindow(Display_), StructureNotifyMask | SubstructureNotifyMask);
@@ -195,11 +181,24 @@ Point Session::RequestClientSize(Point size)
         const Point client = ClientSize();
         DragFrameCorner(Display_, WindowOrigin(), WindowSize(), {size.X - client.X, size.Y - client.Y});
     } else {
+        // The window manager answers with a ConfigureNotify, a synthetic one
+        // when it grants nothing; a program that undoes a size it was given
+        // asks for its own, which the window manager then applies.
+        XSelectInput(Display_, Client_, StructureNotifyMask);
         XResizeWindow(Display_, Client_, static_cast<unsigned>(size.X), static_cast<unsigned>(size.Y));
         Sync();
-        // A window manager that grants the request resizes at once; give a
-        // program that undoes it the time to.
-        std::this_thread::sleep_for(300ms);
+        std::optional<Point> answer;
+        WaitUntil(5s, 5ms, [&] {
+            XEvent event;
+            while (!answer && XCheckTypedWindowEvent(Display_, Client_, ConfigureNotify, &event))
+                answer = Point{event.xconfigure.width, event.xconfigure.height};
+            return answer.has_value();
+        });
+        Trace(answer ? "configured " + std::to_string(answer->X) + "x" + std::to_string(answer->Y)
+                     : std::string("no answer to the configure request"));
+        XSelectInput(Display_, Client_, NoEventMask);
+        if (answer == size)
+            WaitUntil(5s, 20ms, [&] { return ClientSize() != size; });
     }
     Settle();
     return ClientSize();

@@ -3,7 +3,6 @@
 #include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/WaylandScreen.h"
 
-#include <filesystem>
 #include <map>
 
 namespace e2e {
@@ -39,22 +38,12 @@ WaylandSession::WaylandSession(Compositor& compositor, VirtualInput& input, cons
                                const std::string& appId)
     : Compositor_(compositor), Input_(input), AppId_(appId)
 {
-    if (target.Command.empty())
-        Fail("no program given for target " + target.Name);
     Log_ = ArtifactPath("program", "log");
-    std::filesystem::remove(Log_);
-    Program_ = std::make_unique<Process>(target.Command, ProgramEnvironment(compositor, target), "", -1, Log_);
     std::optional<WaylandWindow> found;
-    const bool shown = WaitUntil(60s, 50ms, [&] {
+    Program_ = Launch(target, ProgramEnvironment(compositor, target), Log_, 60s, [&] {
         found = Compositor_.FindWindow(AppId_);
-        return (found && found->Size.X > 0) || !Program_->Running();
-    });
-    if (!Program_->Running())
-        Fail("'" + Joined(target.Command) + "' ended with status " +
-             std::to_string(Program_->Wait(0s).value_or(-1)) + " before showing its window:\n" +
-             ReadText(Log_));
-    if (!shown)
-        Fail("no window with app_id '" + AppId_ + "' appeared");
+        return found && found->Size.X > 0;
+    }, "window with app_id '" + AppId_ + "'");
     // sway gives a new window the keyboard focus; the keys the scenarios
     // send depend on it.
     const bool focused = WaitUntil(10s, 50ms, [&] {

@@ -1,0 +1,73 @@
+# Sourced, not run: the one way the scripts start a private virtual X server,
+# and the one way they wait for something to come true.
+#
+#   poll_until SECONDS [--while PID] COMMAND...
+#       Runs COMMAND every 0.05 s until it succeeds (status 0). Gives up
+#       after SECONDS (status 1) or, with --while, as soon as process PID has
+#       ended (status 2).
+#
+#   xvfb_start [--log FILE] [XVFB_OPTION...]
+#       Starts Xvfb in the background on a free display number and returns
+#       once it accepts connections, with XVFB_DISPLAY set to its name
+#       (":N") and XVFB_PID to its process. Its output goes to FILE (shown
+#       when it fails to start), else nowhere. On failure it says so on
+#       standard error and returns 1.
+#
+#   xvfb_stop
+#       Ends the server xvfb_start started, if any, and waits for it.
+
+poll_until() {
+  local deadline=$((SECONDS + $1)) pid=
+  shift
+  if [[ $1 == --while ]]; then
+    pid=$2
+    shift 2
+  fi
+  until "$@"; do
+    [[ -z $pid ]] || kill -0 "$pid" 2>/dev/null || return 2
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+XVFB_DISPLAY= XVFB_PID=
+
+xvfb_start() {
+  local log=/dev/null
+  if [[ ${1:-} == --log ]]; then
+    log=$2
+    shift 2
+  fi
+  # Numbers well clear of the displays people use, from a random one on.
+  # A server refuses a number another has taken (its lock file is made
+  # atomically) and closes -displayfd unwritten; one that starts writes its
+  # number there once it accepts connections.
+  local dir n tries number
+  dir=$(mktemp -d)
+  mkfifo "$dir/displayfd"
+  for ((n = 100 + RANDOM % 800, tries = 0; tries < 20; n = 100 + (n - 99) % 800, tries++)); do
+    [[ -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -displayfd 3 "$@" 3>"$dir/displayfd" </dev/null >/dev/null 2>"$log" &
+    XVFB_PID=$!
+    number=
+    read -r -t 30 number <"$dir/displayfd" || true
+    if [[ $number == "$n" ]]; then
+      rm -rf "$dir"
+      XVFB_DISPLAY=:$n
+      return 0
+    fi
+    xvfb_stop
+  done
+  rm -rf "$dir"
+  echo "$0: could not start Xvfb" >&2
+  [[ $log == /dev/null ]] || cat "$log" >&2
+  return 1
+}
+
+xvfb_stop() {
+  if [[ -n $XVFB_PID ]]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  XVFB_PID= XVFB_DISPLAY=
+}
