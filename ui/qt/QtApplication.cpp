@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "ui/qt/FontWarmer.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtDisplay.h"
+#include "ui/qt/ToolkitThreads.h"
 #include "ui/qt/X11Frame.h"
 
 namespace {
@@ -62,6 +64,21 @@ bool PlatformPluginInstalled(const std::string& name)
     }
     return false;
 }
+// An address-space limit (ulimit -v) below this is tight: the fonts are
+// readied on the GUI thread when first used rather than on a thread of their
+// own, and all threads share one malloc arena.
+constexpr unsigned long long kTightAddressSpace = 512ull << 20;
+
+[[noreturn]] void EndForWantOfThreads()
+{
+    std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), ui::qt::NoThreadsMessage().c_str());
+    std::fflush(stderr);
+    // Not exit: the threads that did start, and the toolkit's state, are
+    // left as they are rather than torn down by static destructors that
+    // would wait for the threads that did not.
+    std::_Exit(EXIT_FAILURE);
+}
+
 int Argc = 1;
 char Arg0[] = "ruler";
 char* Argv[] = {Arg0, nullptr};
@@ -126,9 +143,27 @@ void ui::backend::Initialize()
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    Fonts.Start();
+    // Under a tight address-space limit every thread's own malloc arena (64
+    // MB of address space reserved for each, glibc on 64-bit) would take
+    // what the program needs: one arena for all threads, as
+    // MALLOC_ARENA_MAX=1 does; the threads are few and allocate little.
+    if (ui::qt::AddressSpaceBelow(kTightAddressSpace))
+        mallopt(M_ARENA_MAX, 1);
+    // The threads Qt would wait for forever if they could not start are
+    // started first; without them the program cannot run, and says so.
+    ui::qt::WatchForRefusedThreads();
+    if (!ui::qt::StartToolkitThreads())
+        EndForWantOfThreads();
+    // The font thread is only a head start, and under a tight address-space
+    // limit its stack and malloc arena would take what the program needs.
+    if (!ui::qt::AddressSpaceBelow(kTightAddressSpace))
+        Fonts.Start();
     TheApp = std::make_unique<QApplication>(Argc, Argv);
     Fonts.AppMade();
+    // The X connection's reader thread, started with the application.
+    if (ui::qt::ThreadRefused())
+        EndForWantOfThreads();
+    ui::qt::EndOfStartup();
     // The layer decides when the program ends (TForm::HandleClosed).
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -166,6 +201,10 @@ void ui::backend::QuitMessageLoop()
 
 void ui::backend::ShowErrorBox(const std::string& title, const std::string& message)
 {
+    // On standard error as well: it reaches the user even where the box
+    // cannot be shown or read (no memory left for it, the display gone).
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
+    std::fflush(stderr);
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(message),
                     QMessageBox::Ok);
     box.winId();  // its native window made now, to carry the icon when shown
