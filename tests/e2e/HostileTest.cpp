@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/XWindow.h"
 
 namespace e2e {
@@ -154,6 +155,7 @@ TEST(Hostile, NoThreadToBeHadEndsWithStatusOneAndOneLine)
 
 // How one run under an address-space limit went.
 struct LimitRun {
+    bool NoBitmap = false;  // the program with the strip's bitmap refused
     int Megabytes = 0;
     bool OneArena = false;  // MALLOC_ARENA_MAX=1
     std::string Seen;       // what happened, in a few words
@@ -174,9 +176,9 @@ std::string LastLine(const std::string& output)
 // An end without a window is fine when it says why: the program's own line
 // (status 1), or one of the stops of the libraries under it that
 // docs/architecture.md lists, each told by its status and its words.
-bool ClearEnd(int status, const std::string& output, std::string& why)
+bool ClearEnd(int status, const std::string& output, const std::string& name, std::string& why)
 {
-    if (status == 1 && (StartsWith(output, "ruler: ") || output.find("\nruler: ") != std::string::npos))
+    if (status == 1 && (StartsWith(output, name + ": ") || output.find("\n" + name + ": ") != std::string::npos))
         why = "its own line";
     else if (status == 127 && output.find("error while loading shared libraries") != std::string::npos)
         why = "the libraries could not be loaded";
@@ -194,9 +196,10 @@ bool ClearEnd(int status, const std::string& output, std::string& why)
 // its own with openbox: whatever it shows first (an error box, the window)
 // is closed as a user closes it; each close must end it, or bring the
 // window, within the grace period.
-LimitRun RunUnderLimit(int megabytes, bool oneArena)
+LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
 {
     LimitRun run;
+    run.NoBitmap = noBitmap;
     run.Megabytes = megabytes;
     run.OneArena = oneArena;
     constexpr auto kStart = 60s;  // start-up, with the other runs beside it
@@ -207,12 +210,16 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena)
         XServer server(options);
         ::Display* display = server.Display();
         const std::string log =
-            ArtifactPath("limit-" + std::to_string(megabytes) + (oneArena ? "-one-arena" : ""), "log");
+            ArtifactPath(std::string(noBitmap ? "no-bitmap-" : "") + "limit-" + std::to_string(megabytes) +
+                             (oneArena ? "-one-arena" : ""),
+                         "log");
         std::vector<std::string> extra;
         if (oneArena)
             extra.push_back("MALLOC_ARENA_MAX=1");
-        Process program(Limited("-v " + std::to_string(megabytes * 1024)), server.ChildEnvironment(extra), {}, -1,
-                        log);
+        Process program(Limited("-v " + std::to_string(megabytes * 1024), noBitmap ? kNoBitmapProgram : kProgram),
+                        server.ChildEnvironment(extra), {}, -1, log);
+        // The error box's title, and the start of the program's own lines.
+        const std::string name = noBitmap ? "ruler_no_bitmap" : "ruler";
         std::vector<std::string> closed;  // what was closed, in order
         auto deadline = kStart;
         for (;;) {
@@ -220,7 +227,7 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena)
             Window box = 0;
             WaitUntil(deadline, 50ms, [&] {
                 form = FindViewable(display, DefaultRootWindow(display), "Form1");
-                box = form != 0 ? 0 : FindViewable(display, DefaultRootWindow(display), "ruler");
+                box = form != 0 ? 0 : FindViewable(display, DefaultRootWindow(display), name);
                 return form != 0 || box != 0 || !program.Running();
             });
             const Window shown = form != 0 ? form : box;
@@ -239,7 +246,7 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena)
                     run.Fine = *status == 0;
                 } else {
                     std::string why;
-                    run.Fine = ClearEnd(*status, output, why);
+                    run.Fine = ClearEnd(*status, output, name, why);
                     run.Seen = opened + "ended with status " + std::to_string(*status) + " (" +
                                (run.Fine ? why : "\"" + LastLine(output) + "\"") + ")";
                 }
@@ -251,18 +258,19 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena)
                               {static_cast<long>(Intern(display, "WM_DELETE_WINDOW")), CurrentTime},
                               Recipient::Window);
             closed.push_back(form != 0 ? "window" : "error box");
-            if (closed.size() > 4) {
-                run.Seen = "still showing windows after " + std::to_string(closed.size()) + " closes";
+            // The window (or box) goes, then comes what follows.
+            if (!WaitUntil(kGrace, 50ms, [&] { return !Viewable(display, shown) || !program.Running(); })) {
+                run.Seen = "still running, its " + closed.back() + " still shown, " +
+                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kGrace).count()) +
+                           " s after its close: " + LastLine(Contents(log));
                 break;
             }
-            // Waits for the window (or box) to go, then for what comes next.
-            WaitUntil(kGrace, 50ms, [&] { return !Viewable(display, shown) || !program.Running(); });
             deadline = kGrace;
         }
         program.Stop();
         if (!run.Fine)
-            std::fprintf(stderr, "--- the program's output at %d MB%s:\n%s\n", megabytes,
-                         oneArena ? " (MALLOC_ARENA_MAX=1)" : "", Contents(log).c_str());
+            std::fprintf(stderr, "--- the output of %s at %d MB%s:\n%s\n", noBitmap ? "ruler_no_bitmap" : "ruler",
+                         megabytes, oneArena ? " (MALLOC_ARENA_MAX=1)" : "", Contents(log).c_str());
         std::filesystem::remove(log);
     } catch (const std::exception& e) {
         run.Seen = std::string("the harness failed: ") + e.what();
@@ -283,10 +291,15 @@ TEST(Hostile, UnderAnyAddressSpaceLimitAWindowOrAClearEnd)
     // cannot even start, so the sweep would measure the sanitizer.
     GTEST_SKIP() << "built with AddressSanitizer, which needs far more address space than any limit swept here";
 #endif
-    std::vector<std::pair<int, bool>> limits;
-    for (int megabytes = 60; megabytes <= 300; megabytes += 20)
+    // Closer together where the outcome changes (docs/architecture.md);
+    // the program whose bitmap is refused, for its error box, at a few.
+    std::vector<LimitRun> limits;
+    for (const int megabytes : {60, 80, 90, 100, 110, 120, 130, 140, 160, 180, 200, 250, 300})
         for (const bool oneArena : {false, true})
-            limits.emplace_back(megabytes, oneArena);
+            limits.push_back({false, megabytes, oneArena, {}, false});
+    for (const int megabytes : {120, 160, 250})
+        for (const bool oneArena : {false, true})
+            limits.push_back({true, megabytes, oneArena, {}, false});
     std::vector<LimitRun> runs(limits.size());
     // A few at a time: each has its X server, window manager and program.
     constexpr std::size_t kAtOnce = 6;
@@ -295,16 +308,16 @@ TEST(Hostile, UnderAnyAddressSpaceLimitAWindowOrAClearEnd)
     for (std::size_t w = 0; w < kAtOnce; ++w)
         workers.emplace_back([&] {
             for (std::size_t i = next++; i < limits.size(); i = next++)
-                runs[i] = RunUnderLimit(limits[i].first, limits[i].second);
+                runs[i] = RunUnderLimit(limits[i].Megabytes, limits[i].OneArena, limits[i].NoBitmap);
         });
     for (std::thread& worker : workers)
         worker.join();
     std::string table;
     for (const LimitRun& run : runs) {
-        table += (run.Fine ? "  " : "! ") + std::to_string(run.Megabytes) + " MB" +
-                 (run.OneArena ? ", MALLOC_ARENA_MAX=1" : "") + ": " + run.Seen + "\n";
-        EXPECT_TRUE(run.Fine) << run.Megabytes << " MB" << (run.OneArena ? ", MALLOC_ARENA_MAX=1" : "") << ": "
-                              << run.Seen;
+        const std::string name = std::string(run.NoBitmap ? "no bitmap, " : "") + std::to_string(run.Megabytes) +
+                                 " MB" + (run.OneArena ? ", MALLOC_ARENA_MAX=1" : "");
+        table += (run.Fine ? "  " : "! ") + name + ": " + run.Seen + "\n";
+        EXPECT_TRUE(run.Fine) << name << ": " << run.Seen;
     }
     std::printf("%s", table.c_str());
 }

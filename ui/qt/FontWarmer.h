@@ -22,6 +22,8 @@ public:
 
     // Where no thread can be had, the fonts are readied when first used.
     void Start();
+    // Whether its thread runs (or ran).
+    bool Started() const { return Thread_.joinable(); }
     void AppMade() { HandOver(true); }
     // Waits for the thread to end; the application object, if one was
     // handed over, must still exist.

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -8,6 +9,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -77,6 +79,29 @@ constexpr unsigned long long kTightAddressSpace = 512ull << 20;
     // left as they are rather than torn down by static destructors that
     // would wait for the threads that did not.
     std::_Exit(EXIT_FAILURE);
+}
+
+// fontconfig, and FreeType under it, crash when an allocation fails while
+// they read the configuration and the font caches (FcRuleDestroy under
+// FcInitLoadConfigAndFonts; FT_New_Face under FcDirCacheRead); Qt starts
+// them at its first text, wherever that is. Where the font thread did not,
+// they are started here, at start-up, once this much address space is
+// known to be left for them (they took less than 3 MB on Debian 12 with its
+// default fonts: at 2 MB left they crashed); with less, the program ends
+// with a line.
+constexpr unsigned long long kFontRoom = 8ull << 20;
+
+void ReadyFontsHere()
+{
+    if (!ui::qt::AddressSpaceLeft(kFontRoom)) {
+        const std::string limit = ui::qt::AddressSpaceLimit();
+        std::fprintf(stderr, "%s: too little memory left to read the fonts%s\n", ui::backend::ProgramName().c_str(),
+                     limit.empty() ? "" : (": " + limit).c_str());
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    FcInit();
+    QFontDatabase::families();
 }
 
 int Argc = 1;
@@ -164,6 +189,8 @@ void ui::backend::Initialize()
     if (ui::qt::ThreadRefused())
         EndForWantOfThreads();
     ui::qt::EndOfStartup();
+    if (!Fonts.Started())
+        ReadyFontsHere();
     // The layer decides when the program ends (TForm::HandleClosed).
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -39,8 +39,16 @@ bool StartToolkitThreads();
 // The line the program ends with when Qt cannot have the threads it needs.
 std::string NoThreadsMessage();
 
+// Why memory runs short, in words: "the address space is limited to 100 MB
+// (ulimit -v 102400)", or "" where it is not limited.
+std::string AddressSpaceLimit();
+
 // Whether the process's address space is limited to less than `bytes`
 // (ulimit -v).
 bool AddressSpaceBelow(unsigned long long bytes);
+
+// Whether `bytes` more of address space can be had now (a mapping of that
+// size, reserved and given back at once).
+bool AddressSpaceLeft(unsigned long long bytes);
 
 }  // namespace ui::qt
