@@ -1,7 +1,8 @@
 // The Linux program under hostile conditions, process by process: its
 // display dying under the error box, a screen or a window system plugin
-// that does not exist, too few file descriptors, no thread to be had, an
-// absurd DPI override, its window destroyed by another program. Each ends
+// that does not exist, too few file descriptors, no thread to be had, too
+// little address space (swept from 60 to 300 MB), an absurd DPI override,
+// its window destroyed by another program. Each ends
 // with a status and, where the program can tell, one line; never a signal
 // (no core dump), never a hang.
 #include <gtest/gtest.h>
@@ -19,6 +20,18 @@
 #include "tests/e2e/Harness.h"
 #include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/XWindow.h"
+
+// This test is built with the program's own flags: under the linux-asan
+// preset both are sanitized (GCC says so with __SANITIZE_ADDRESS__, Clang
+// through __has_feature).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RULER_CLANG_ASAN 1
+#endif
+#endif
+#ifndef RULER_CLANG_ASAN
+#define RULER_CLANG_ASAN 0
+#endif
 
 namespace e2e {
 namespace {
@@ -285,7 +298,7 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
 // says why. Never a run left waiting.
 TEST(Hostile, UnderAnyAddressSpaceLimitAWindowOrAClearEnd)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || RULER_CLANG_ASAN
     // AddressSanitizer reserves terabytes of address space for its shadow
     // memory at start-up: under any of these limits the sanitized program
     // cannot even start, so the sweep would measure the sanitizer.
