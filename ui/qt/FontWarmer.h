@@ -20,7 +20,8 @@ public:
     FontWarmer& operator=(const FontWarmer&) = delete;
     ~FontWarmer() { Stop(); }
 
-    // Where no thread can be had, the fonts are readied when first used.
+    // Where no thread can be had, the fonts are readied without it (the
+    // backend's ReadyFontsHere, or whatever uses them first).
     void Start();
     // Whether its thread runs (or ran).
     bool Started() const { return Thread_.joinable(); }

@@ -9,9 +9,9 @@
 #include <QPalette>
 #include <QScreen>
 #include <cmath>
-#include <fontconfig/fontconfig.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 #include <memory>
 #include <optional>
@@ -66,9 +66,10 @@ bool PlatformPluginInstalled(const std::string& name)
     }
     return false;
 }
+
 // An address-space limit (ulimit -v) below this is tight: the fonts are
-// readied on the GUI thread when first used rather than on a thread of their
-// own, and all threads share one malloc arena.
+// readied on the GUI thread at start-up (ReadyFontsHere) rather than on a
+// thread of their own, and all threads share one malloc arena.
 constexpr unsigned long long kTightAddressSpace = 512ull << 20;
 
 [[noreturn]] void EndForWantOfThreads()
@@ -84,11 +85,11 @@ constexpr unsigned long long kTightAddressSpace = 512ull << 20;
 // fontconfig, and FreeType under it, crash when an allocation fails while
 // they read the configuration and the font caches (FcRuleDestroy under
 // FcInitLoadConfigAndFonts; FT_New_Face under FcDirCacheRead); Qt starts
-// them at its first text, wherever that is. Where the font thread did not,
-// they are started here, at start-up, once this much address space is
-// known to be left for them (they took less than 3 MB on Debian 12 with its
-// default fonts: at 2 MB left they crashed); with less, the program ends
-// with a line.
+// them at its first text, wherever that is. Where the font thread did not
+// start (a tight limit, no thread to be had), they are started here, at
+// start-up, once this much address space is known to be left for them
+// (they took less than 3 MB on Debian 12 with its default fonts: with 2 MB
+// left they crashed); with less, the program ends with a line.
 constexpr unsigned long long kFontRoom = 8ull << 20;
 
 void ReadyFontsHere()
