@@ -1,13 +1,15 @@
 // The Linux program under hostile conditions, process by process: its
 // display dying under the error box, a screen or a window system plugin
-// that does not exist, too few file descriptors, no thread to be had, an
-// absurd DPI override, its window destroyed by another program. Each ends
+// that does not exist, too few file descriptors, no thread to be had, too
+// little address space (swept from 60 to 300 MB), an absurd DPI override,
+// its window destroyed by another program. Each ends
 // with a status and, where the program can tell, one line; never a signal
 // (no core dump), never a hang.
 #include <gtest/gtest.h>
 
-#include <sys/syscall.h>
-
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -16,6 +18,20 @@
 #include <vector>
 
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/harness/Support.h"
+#include "tests/e2e/harness/XWindow.h"
+
+// This test is built with the program's own flags: under the linux-asan
+// preset both are sanitized (GCC says so with __SANITIZE_ADDRESS__, Clang
+// through __has_feature).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RULER_CLANG_ASAN 1
+#endif
+#endif
+#ifndef RULER_CLANG_ASAN
+#define RULER_CLANG_ASAN 0
+#endif
 
 namespace e2e {
 namespace {
@@ -128,40 +144,195 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"FontDpiIntMax", "", {"QT_FONT_DPI=2147483647"}, {9940, 1950}}),
     [](const ::testing::TestParamInfo<RunCase>& paramInfo) { return paramInfo.param.Name; });
 
-// Whether the process's main thread is blocked, waiting for events or for
-// another thread, rather than ended or busy.
-bool Blocked(int pid)
+// No thread can be made with a default stack larger than the address space.
+// The program's font warming goes without; the threads the toolkit would
+// wait for forever (D-Bus's, the painting pool's, the X connection's
+// reader) cannot start either, and the program says so and ends, before
+// any window, rather than wait.
+TEST(Hostile, NoThreadToBeHadEndsWithStatusOneAndOneLine)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    in >> number;
-#ifdef SYS_poll
-    if (number == SYS_poll)
-        return true;
-#endif
-    return number == SYS_ppoll || number == SYS_futex;
+    XServer server;
+    const std::string log = ArtifactPath("program", "log");
+    const int status = RunCommand(Limited("-s 214748364800"), server.ChildEnvironment(), 60s, {}, log);
+    const std::string output = Contents(log);
+    ShowLogIfFailed(log, "the program");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(output.find("ruler: the toolkit (Qt) cannot start the threads it needs: too little memory for their "
+                          "stacks (ulimit -s, ulimit -v) or too many threads (ulimit -u)\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("terminate called"), std::string::npos) << output;
 }
 
-// No thread can be made with a default stack larger than the address space.
-// The program's font warming goes without, and the program goes on; the
-// toolkit then waits forever for threads of its own (its painting on any
-// platform, its X connection on X11), which is the toolkit's to mend: what
-// is checked is that the program does not end on its own failure first.
-TEST(Hostile, NoThreadToBeHadTheProgramGoesOnWithoutFontWarming)
+// ---------------------------------------------------------------- too little memory
+
+// How one run under an address-space limit went.
+struct LimitRun {
+    bool NoBitmap = false;  // the program with the strip's bitmap refused
+    int Megabytes = 0;
+    bool OneArena = false;  // MALLOC_ARENA_MAX=1
+    std::string Seen;       // what happened, in a few words
+    bool Fine = false;
+};
+
+// The last line of `output` that is not empty.
+std::string LastLine(const std::string& output)
 {
-    const std::string log = ArtifactPath("program", "log");
-    Process program(Limited("-s 214748364800"), EnvironmentWith({"QT_QPA_PLATFORM=offscreen"}), {}, -1, log);
-    // Blocked at ten looks in a row: past start-up, not a passing lock.
-    int blockedLooks = 0;
-    for (int look = 0; look < 3000 && blockedLooks < 10 && program.Running(); ++look) {
-        std::this_thread::sleep_for(20ms);
-        blockedLooks = Blocked(program.Pid()) ? blockedLooks + 1 : 0;
+    const std::size_t end = output.find_last_not_of('\n');
+    if (end == std::string::npos)
+        return {};
+    const std::size_t newline = output.rfind('\n', end);
+    const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
+    return output.substr(begin, end + 1 - begin);
+}
+
+// An end without a window is fine when it says why: the program's own line
+// (status 1), or one of the stops of the libraries under it that
+// docs/architecture.md lists, each told by its status and its words.
+bool ClearEnd(int status, const std::string& output, const std::string& name, std::string& why)
+{
+    if (status == 1 && (StartsWith(output, name + ": ") || output.find("\n" + name + ": ") != std::string::npos))
+        why = "its own line";
+    else if (status == 127 && output.find("error while loading shared libraries") != std::string::npos)
+        why = "the libraries could not be loaded";
+    else if (status == 134 && output.find("Could not load the Qt platform plugin") != std::string::npos)
+        why = "Qt could not load its platform plugin";
+    else if (status == 139 && output.find("Fontconfig error") != std::string::npos &&
+             output.find("out of memory") != std::string::npos)
+        why = "fontconfig crashed on its own allocation failure";
+    else
+        return false;
+    return true;
+}
+
+// The program under `megabytes` of address space (ulimit -v), on a server of
+// its own with openbox: whatever it shows first (an error box, the window)
+// is closed as a user closes it; each close must end it, or bring the
+// window, within the grace period.
+LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
+{
+    LimitRun run;
+    run.NoBitmap = noBitmap;
+    run.Megabytes = megabytes;
+    run.OneArena = oneArena;
+    constexpr auto kStart = 60s;  // start-up, with the other runs beside it
+    constexpr auto kGrace = 10s;  // from a close to the end or the next window
+    try {
+        ServerOptions options;
+        options.WindowManager = true;
+        XServer server(options);
+        ::Display* display = server.Display();
+        const std::string log =
+            ArtifactPath(std::string(noBitmap ? "no-bitmap-" : "") + "limit-" + std::to_string(megabytes) +
+                             (oneArena ? "-one-arena" : ""),
+                         "log");
+        std::vector<std::string> extra;
+        if (oneArena)
+            extra.push_back("MALLOC_ARENA_MAX=1");
+        Process program(Limited("-v " + std::to_string(megabytes * 1024), noBitmap ? kNoBitmapProgram : kProgram),
+                        server.ChildEnvironment(extra), {}, -1, log);
+        // The error box's title, and the start of the program's own lines.
+        const std::string name = noBitmap ? "ruler_no_bitmap" : "ruler";
+        std::vector<std::string> closed;  // what was closed, in order
+        auto deadline = kStart;
+        for (;;) {
+            Window form = 0;
+            Window box = 0;
+            WaitUntil(deadline, 50ms, [&] {
+                form = FindViewable(display, DefaultRootWindow(display), "Form1");
+                box = form != 0 ? 0 : FindViewable(display, DefaultRootWindow(display), name);
+                return form != 0 || box != 0 || !program.Running();
+            });
+            const Window shown = form != 0 ? form : box;
+            if (shown == 0) {
+                const std::optional<int> status = program.Wait(0s);
+                const std::string output = Contents(log);
+                std::string opened;
+                for (const std::string& what : closed)
+                    opened += what + " closed, ";
+                if (!status) {
+                    run.Seen = opened + "still running after " +
+                               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(deadline).count()) +
+                               " s: " + LastLine(output);
+                } else if (!closed.empty() && closed.back() == "window") {
+                    run.Seen = opened + "status " + std::to_string(*status);
+                    run.Fine = *status == 0;
+                } else {
+                    std::string why;
+                    run.Fine = ClearEnd(*status, output, name, why);
+                    run.Seen = opened + "ended with status " + std::to_string(*status) + " (" +
+                               (run.Fine ? why : "\"" + LastLine(output) + "\"") + ")";
+                }
+                break;
+            }
+            // As the window manager's close button does; the error box's
+            // close is its OK.
+            SendClientMessage(display, shown, "WM_PROTOCOLS",
+                              {static_cast<long>(Intern(display, "WM_DELETE_WINDOW")), CurrentTime},
+                              Recipient::Window);
+            closed.push_back(form != 0 ? "window" : "error box");
+            // The window (or box) goes, then comes what follows.
+            if (!WaitUntil(kGrace, 50ms, [&] { return !Viewable(display, shown) || !program.Running(); })) {
+                run.Seen = "still running, its " + closed.back() + " still shown, " +
+                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kGrace).count()) +
+                           " s after its close: " + LastLine(Contents(log));
+                break;
+            }
+            deadline = kGrace;
+        }
+        program.Stop();
+        if (!run.Fine)
+            std::fprintf(stderr, "--- the output of %s at %d MB%s:\n%s\n", noBitmap ? "ruler_no_bitmap" : "ruler",
+                         megabytes, oneArena ? " (MALLOC_ARENA_MAX=1)" : "", Contents(log).c_str());
+        std::filesystem::remove(log);
+    } catch (const std::exception& e) {
+        run.Seen = std::string("the harness failed: ") + e.what();
     }
-    EXPECT_EQ(blockedLooks, 10) << "exit status " << program.Wait(0s).value_or(-1);
-    const std::string output = Contents(log);
-    EXPECT_EQ(output.find("terminate called"), std::string::npos) << output;
-    program.Stop();
-    ShowLogIfFailed(log, "the program");
+    return run;
+}
+
+// From too little memory for the libraries to load to enough for the
+// window, with glibc's default malloc arenas and with a single one: every
+// run opens its window (or its error box, then the window) and ends with
+// status 0 when closed, or ends on its own within seconds with a line that
+// says why. Never a run left waiting.
+TEST(Hostile, UnderAnyAddressSpaceLimitAWindowOrAClearEnd)
+{
+#if defined(__SANITIZE_ADDRESS__) || RULER_CLANG_ASAN
+    // AddressSanitizer reserves terabytes of address space for its shadow
+    // memory at start-up: under any of these limits the sanitized program
+    // cannot even start, so the sweep would measure the sanitizer.
+    GTEST_SKIP() << "built with AddressSanitizer, which needs far more address space than any limit swept here";
+#endif
+    // Closer together where the outcome changes (docs/architecture.md);
+    // the program whose bitmap is refused, for its error box, at a few.
+    std::vector<LimitRun> limits;
+    for (const int megabytes : {60, 80, 90, 100, 110, 120, 130, 140, 160, 180, 200, 250, 300})
+        for (const bool oneArena : {false, true})
+            limits.push_back({false, megabytes, oneArena, {}, false});
+    for (const int megabytes : {120, 160, 250})
+        for (const bool oneArena : {false, true})
+            limits.push_back({true, megabytes, oneArena, {}, false});
+    std::vector<LimitRun> runs(limits.size());
+    // A few at a time: each has its X server, window manager and program.
+    constexpr std::size_t kAtOnce = 6;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (std::size_t w = 0; w < kAtOnce; ++w)
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < limits.size(); i = next++)
+                runs[i] = RunUnderLimit(limits[i].Megabytes, limits[i].OneArena, limits[i].NoBitmap);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    std::string table;
+    for (const LimitRun& run : runs) {
+        const std::string name = std::string(run.NoBitmap ? "no bitmap, " : "") + std::to_string(run.Megabytes) +
+                                 " MB" + (run.OneArena ? ", MALLOC_ARENA_MAX=1" : "");
+        table += (run.Fine ? "  " : "! ") + name + ": " + run.Seen + "\n";
+        EXPECT_TRUE(run.Fine) << name << ": " << run.Seen;
+    }
+    std::printf("%s", table.c_str());
 }
 
 // ---------------------------------------------------------------- gone from under it

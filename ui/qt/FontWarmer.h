@@ -20,8 +20,11 @@ public:
     FontWarmer& operator=(const FontWarmer&) = delete;
     ~FontWarmer() { Stop(); }
 
-    // Where no thread can be had, the fonts are readied when first used.
+    // Where no thread can be had, the fonts are readied without it (the
+    // backend's ReadyFontsHere, or whatever uses them first).
     void Start();
+    // Whether its thread runs (or ran).
+    bool Started() const { return Thread_.joinable(); }
     void AppMade() { HandOver(true); }
     // Waits for the thread to end; the application object, if one was
     // handed over, must still exist.

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 #include "ui/qt/FontWarmer.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtDisplay.h"
+#include "ui/qt/ToolkitThreads.h"
 #include "ui/qt/X11Frame.h"
 
 namespace {
@@ -62,6 +66,45 @@ bool PlatformPluginInstalled(const std::string& name)
     }
     return false;
 }
+
+// An address-space limit (ulimit -v) below this is tight: the fonts are
+// readied on the GUI thread at start-up (ReadyFontsHere) rather than on a
+// thread of their own, and all threads share one malloc arena.
+constexpr unsigned long long kTightAddressSpace = 512ull << 20;
+
+[[noreturn]] void EndForWantOfThreads()
+{
+    std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), ui::qt::NoThreadsMessage().c_str());
+    std::fflush(stderr);
+    // Not exit: the threads that did start, and the toolkit's state, are
+    // left as they are rather than torn down by static destructors that
+    // would wait for the threads that did not.
+    std::_Exit(EXIT_FAILURE);
+}
+
+// fontconfig, and FreeType under it, crash when an allocation fails while
+// they read the configuration and the font caches (FcRuleDestroy under
+// FcInitLoadConfigAndFonts; FT_New_Face under FcDirCacheRead); Qt starts
+// them at its first text, wherever that is. Where the font thread did not
+// start (a tight limit, no thread to be had), they are started here, at
+// start-up, once this much address space is known to be left for them
+// (they took less than 3 MB on Debian 12 with its default fonts: with 2 MB
+// left they crashed); with less, the program ends with a line.
+constexpr unsigned long long kFontRoom = 8ull << 20;
+
+void ReadyFontsHere()
+{
+    if (!ui::qt::AddressSpaceLeft(kFontRoom)) {
+        const std::string limit = ui::qt::AddressSpaceLimit();
+        std::fprintf(stderr, "%s: too little memory left to read the fonts%s\n", ui::backend::ProgramName().c_str(),
+                     limit.empty() ? "" : (": " + limit).c_str());
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    FcInit();
+    QFontDatabase::families();
+}
+
 int Argc = 1;
 char Arg0[] = "ruler";
 char* Argv[] = {Arg0, nullptr};
@@ -126,9 +169,29 @@ void ui::backend::Initialize()
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    Fonts.Start();
+    // Under a tight address-space limit every thread's own malloc arena (64
+    // MB of address space reserved for each, glibc on 64-bit) would take
+    // what the program needs: one arena for all threads, as
+    // MALLOC_ARENA_MAX=1 does; the threads are few and allocate little.
+    if (ui::qt::AddressSpaceBelow(kTightAddressSpace))
+        mallopt(M_ARENA_MAX, 1);
+    // The threads Qt would wait for forever if they could not start are
+    // started first; without them the program cannot run, and says so.
+    ui::qt::WatchForRefusedThreads();
+    if (!ui::qt::StartToolkitThreads())
+        EndForWantOfThreads();
+    // The font thread is only a head start, and under a tight address-space
+    // limit its stack and malloc arena would take what the program needs.
+    if (!ui::qt::AddressSpaceBelow(kTightAddressSpace))
+        Fonts.Start();
     TheApp = std::make_unique<QApplication>(Argc, Argv);
     Fonts.AppMade();
+    // The X connection's reader thread, started with the application.
+    if (ui::qt::ThreadRefused())
+        EndForWantOfThreads();
+    ui::qt::EndOfStartup();
+    if (!Fonts.Started())
+        ReadyFontsHere();
     // The layer decides when the program ends (TForm::HandleClosed).
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -166,6 +229,10 @@ void ui::backend::QuitMessageLoop()
 
 void ui::backend::ShowErrorBox(const std::string& title, const std::string& message)
 {
+    // On standard error as well: it reaches the user even where the box
+    // cannot be shown or read (no memory left for it, the display gone).
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
+    std::fflush(stderr);
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(message),
                     QMessageBox::Ok);
     box.winId();  // its native window made now, to carry the icon when shown

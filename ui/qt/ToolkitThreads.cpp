@@ -1,0 +1,133 @@
+#include "ui/qt/ToolkitThreads.h"
+
+#include <QDBusConnection>
+#include <QSemaphore>
+#include <QString>
+#include <QThreadPool>
+#include <QtGlobal>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+#include "ui/Backend.h"
+
+namespace {
+
+std::atomic<bool> Refused{false};
+std::atomic<bool> StartupOver{false};
+QtMessageHandler Previous = nullptr;
+
+// What Qt prints, through the message handler and on the thread that asked,
+// when pthread_create fails (QThread::start, qthread_unix.cpp: the same text
+// in Qt 6.4 and 6.8).
+constexpr char kRefusal[] = "QThread::start: Thread creation error";
+
+void NoteRefusal(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    Previous(type, context, message);
+    if (!message.startsWith(QLatin1String(kRefusal)))
+        return;
+    Refused = true;
+    if (StartupOver) {
+        // Whatever asked for that thread may wait for it for good: the
+        // program ends now, with a line, rather than hang.
+        std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), ui::qt::NoThreadsMessage().c_str());
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
+// Qt 6.8's raster engine paints and converts on a pool of its own
+// (QThreadPoolPrivate::qtGuiInstance, exported as private API), which
+// QT_NO_GUI_THREADPOOL switches off; Qt 6.4's uses the global pool and has
+// no such switch.
+bool HasGuiThreadPool()
+{
+    return dlsym(RTLD_DEFAULT, "_ZN18QThreadPoolPrivate13qtGuiInstanceEv") != nullptr;
+}
+
+}  // namespace
+
+namespace ui::qt {
+
+void WatchForRefusedThreads()
+{
+    if (!Previous)
+        Previous = qInstallMessageHandler(NoteRefusal);
+}
+
+bool ThreadRefused()
+{
+    return Refused;
+}
+
+void EndOfStartup()
+{
+    StartupOver = true;
+}
+
+bool StartToolkitThreads()
+{
+    // D-Bus's connection manager, made by looking up a connection by a name
+    // that none has: that starts its thread and waits for nothing.
+    {
+        const QDBusConnection none(QStringLiteral("ruler: none"));
+    }
+    if (Refused)
+        return false;
+    if (HasGuiThreadPool()) {
+        // Read once, when the raster engine first asks for its pool. Its
+        // fills then run on the GUI thread: the program paints little
+        // (the strip is painted by the layer itself, once).
+        qputenv("QT_NO_GUI_THREADPOOL", "1");
+        return true;
+    }
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // One thread, never expiring: once it runs, the pool never starts
+    // another, and every part of a fill waits in its queue for that one.
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(1);
+    QSemaphore ran;
+    pool->start([&ran] { ran.release(); });
+    if (Refused)
+        return false;
+    ran.acquire();  // its thread started: it runs
+    return true;
+}
+
+std::string AddressSpaceLimit()
+{
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return {};
+    return "the address space is limited to " + std::to_string(limit.rlim_cur >> 20) + " MB (ulimit -v " +
+           std::to_string(limit.rlim_cur >> 10) + ")";
+}
+
+std::string NoThreadsMessage()
+{
+    const std::string limit = AddressSpaceLimit();
+    return "the toolkit (Qt) cannot start the threads it needs: " +
+           (limit.empty() ? "too little memory for their stacks (ulimit -s, ulimit -v) or too many threads (ulimit -u)"
+                          : "too little memory: " + limit);
+}
+
+bool AddressSpaceBelow(unsigned long long bytes)
+{
+    struct rlimit limit {};
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < bytes;
+}
+
+bool AddressSpaceLeft(unsigned long long bytes)
+{
+    void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    munmap(room, bytes);
+    return true;
+}
+
+}  // namespace ui::qt
