@@ -86,7 +86,13 @@ int DevicePixels::ToDevice(int logical) const
 
 QSize DevicePixels::ToDevice(QSize logical, QSize asked) const
 {
-    if (!asked.isEmpty() && logical == ToLogical(asked.width(), asked.height()))
+    // A logical length spans length × ratio device pixels; only where that
+    // is fractional may the window system round it to the size asked for
+    // rather than to the nearest. At a whole ratio an odd size asked for
+    // comes back a pixel larger, and is that large.
+    const auto within = [this](int units, int device) { return std::abs(units * Ratio_ - device) < 1; };
+    if (!asked.isEmpty() && logical == ToLogical(asked.width(), asked.height()) &&
+        within(logical.width(), asked.width()) && within(logical.height(), asked.height()))
         return asked;
     return {ToDevice(logical.width()), ToDevice(logical.height())};
 }

@@ -52,7 +52,8 @@ public:
     int ToDevice(int logical) const;
     // A window's client area in device pixels. The size the layer asked for
     // comes back as asked, where a fractional ratio would round it another
-    // way.
+    // way; not where the window has other device pixels than that (an odd
+    // size at a whole ratio).
     QSize ToDevice(QSize logical, QSize asked) const;
     // The device rectangle covering every logical unit of `rect`.
     TRect Covering(const QRect& rect) const;

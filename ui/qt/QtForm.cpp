@@ -12,6 +12,7 @@
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtVersion.h"
+#include "ui/qt/X11Destruction.h"
 #include "ui/qt/X11Frame.h"
 
 namespace ui::qt {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 class QWidget;
 
 namespace ui::qt {
@@ -15,11 +12,5 @@ void SetFixedFrameHints(QWidget& window);
 // switchers. Does nothing on other platforms, or in a program built
 // without the icon.
 void SetProgramIcon(QWidget& window);
-
-// On X11, calls `destroyed` when another program destroys the window's
-// native window (xdotool windowclose, a client's XKillClient aside). The
-// watch ends when the returned object goes; nothing is watched on other
-// platforms.
-std::shared_ptr<void> WatchForeignDestruction(QWidget& window, std::function<void()> destroyed);
 
 }  // namespace ui::qt

@@ -73,20 +73,37 @@ TEST_P(AtWholeRatio, TheLayoutAtTheRatiosDpiComesBackExactly)
     }
 }
 
-// The window system echoes the logical size a client asked for; at a
-// fractional ratio that size times the ratio need not be the device size
-// the layer asked for, which must still come back unchanged.
-TEST_P(AtRatio, TheClientSizeAskedForComesBackAsAsked)
+// The window system echoes the logical size a client asked for. Where that
+// size spans a fractional number of device pixels, the window system may
+// round it to the device size the layer asked for, which must then come
+// back unchanged; where it spans a whole number (an odd size asked for at a
+// whole ratio: a layout rescaled from a fractional one), the window has
+// that many, and the layer must be told so, or a row of it goes unpainted.
+TEST(DevicePixels, TheClientSizeComesBackAsAskedWhereTheWindowMayHaveIt)
 {
-    const DevicePixels units(GetParam());
-    for (const QSize asked : {QSize(994, 195), QSize(1491, 292), QSize(1243, 244), QSize(1740, 341)}) {
-        const QSize logical = units.ToLogical(asked.width(), asked.height());
-        EXPECT_EQ(units.ToDevice(logical, asked), asked);
-        // Any other size is the window system's own, converted.
+    struct Case {
+        double Ratio;
+        QSize Asked;
+        QSize Logical;
+        QSize Device;
+    };
+    for (const Case& c : {Case{1.0, {994, 195}, {994, 195}, {994, 195}},
+                          Case{1.25, {1243, 244}, {994, 195}, {1243, 244}},
+                          Case{1.5, {1491, 292}, {994, 195}, {1491, 292}},
+                          Case{1.75, {1740, 341}, {994, 195}, {1740, 341}},
+                          Case{2.0, {1988, 390}, {994, 195}, {1988, 390}},
+                          Case{2.0, {1988, 391}, {994, 196}, {1988, 392}},
+                          Case{3.0, {2982, 586}, {994, 195}, {2982, 585}}}) {
+        const DevicePixels units(c.Ratio);
+        const QSize logical = units.ToLogical(c.Asked.width(), c.Asked.height());
+        ASSERT_EQ(logical, c.Logical) << "ratio " << c.Ratio;
+        EXPECT_EQ(units.ToDevice(logical, c.Asked), c.Device) << "ratio " << c.Ratio;
+        // Any other size is the window system's own, converted; so is any
+        // size before one was asked for.
         const QSize other = logical + QSize(7, 3);
-        EXPECT_EQ(units.ToDevice(other, asked), QSize(units.ToDevice(other.width()), units.ToDevice(other.height())));
-        // Nothing asked for yet.
-        EXPECT_EQ(units.ToDevice(logical, QSize()), QSize(units.ToDevice(logical.width()), units.ToDevice(logical.height())));
+        const QSize converted(units.ToDevice(other.width()), units.ToDevice(other.height()));
+        EXPECT_EQ(units.ToDevice(other, c.Asked), converted) << "ratio " << c.Ratio;
+        EXPECT_EQ(units.ToDevice(other, QSize()), converted) << "ratio " << c.Ratio;
     }
 }
 

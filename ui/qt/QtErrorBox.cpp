@@ -1,0 +1,34 @@
+#include "ui/qt/QtErrorBox.h"
+
+#include <QMessageBox>
+#include <cstdio>
+
+#include "ui/Backend.h"
+#include "ui/qt/X11Frame.h"
+
+namespace {
+
+// Error boxes whose modal loop is running.
+int OpenErrorBoxes = 0;
+
+}  // namespace
+
+bool ui::qt::ErrorBoxOpen()
+{
+    return OpenErrorBoxes > 0;
+}
+
+void ui::backend::ShowErrorBox(const std::string& title, const std::string& message)
+{
+    // On standard error as well: it reaches the user even where the box
+    // cannot be shown or read (no memory left for it, the display gone).
+    std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), message.c_str());
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(message),
+                    QMessageBox::Ok);
+    box.winId();  // its native window made now, to carry the icon when shown
+    ui::qt::SetProgramIcon(box);
+    ++OpenErrorBoxes;
+    box.exec();
+    --OpenErrorBoxes;
+}

@@ -1,0 +1,117 @@
+#include "ui/qt/QtStartup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <cstdio>
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <optional>
+#include <string>
+
+#include "ui/Backend.h"
+#include "ui/qt/QtDisplay.h"
+#include "ui/qt/ToolkitThreads.h"
+
+namespace {
+
+// Files, sockets and pipes open at once: what the program keeps open (the
+// X connection, the event loop's wake-up descriptors) and what fontconfig
+// opens while it reads its caches, with room to spare.
+constexpr unsigned long kFilesNeeded = 64;
+
+// Whether a window system plugin answers to `name`, found where Qt looks
+// for them, by the keys each declares; read from the files, none loaded.
+bool PlatformPluginInstalled(const std::string& name)
+{
+    QStringList directories;
+    const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!own.isEmpty())
+        directories << own;
+    for (const QString& path : QCoreApplication::libraryPaths())
+        directories << path + QStringLiteral("/platforms");
+    const QString wanted = QString::fromStdString(name);
+    for (const QString& directory : directories) {
+        for (const QFileInfo& file : QDir(directory).entryInfoList(QDir::Files)) {
+            const QJsonArray keys = QPluginLoader(file.absoluteFilePath())
+                                        .metaData()
+                                        .value(QStringLiteral("MetaData"))
+                                        .toObject()
+                                        .value(QStringLiteral("Keys"))
+                                        .toArray();
+            for (const QJsonValue& key : keys)
+                if (key.toString().compare(wanted, Qt::CaseInsensitive) == 0)
+                    return true;
+        }
+    }
+    return false;
+}
+
+// An address-space limit (ulimit -v) below this is tight: the fonts are
+// readied on the GUI thread at start-up (ReadyFontsHereOrEnd) rather than on a
+// thread of their own, and all threads share one malloc arena.
+constexpr unsigned long long kTightAddressSpace = 512ull << 20;
+
+// fontconfig, and FreeType under it, crash when an allocation fails while
+// they read the configuration and the font caches (FcRuleDestroy under
+// FcInitLoadConfigAndFonts; FT_New_Face under FcDirCacheRead); Qt starts
+// them at its first text, wherever that is. Where the font thread did not
+// start (a tight limit, no thread to be had), they are started here, at
+// start-up, once this much address space is known to be left for them
+// (they took less than 3 MB on Debian 12 with its default fonts: with 2 MB
+// left they crashed); with less, the program ends with a line.
+constexpr unsigned long long kFontRoom = 8ull << 20;
+
+}  // namespace
+
+namespace ui::qt {
+
+void EndUnlessADesktopAnswers()
+{
+    // What Qt and the libraries under it would abort on, with a core dump
+    // and lines that do not tell a user what is wrong: one line instead.
+    const auto environment = DisplayEnvironment::OfThisProcess();
+    std::optional<std::string> problem = TooFewFiles(kFilesNeeded);
+    if (!problem)
+        problem = UnknownPlatform(environment, PlatformPluginInstalled);
+    if (!problem)
+        problem = MissingDisplay(environment, DisplayProbes::OfThisSystem());
+    if (problem) {
+        std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), problem->c_str());
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+bool TightAddressSpace()
+{
+    return AddressSpaceBelow(kTightAddressSpace);
+}
+
+void EndForWantOfThreads()
+{
+    std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), NoThreadsMessage().c_str());
+    std::fflush(stderr);
+    // Not exit: the threads that did start, and the toolkit's state, are
+    // left as they are rather than torn down by static destructors that
+    // would wait for the threads that did not.
+    std::_Exit(EXIT_FAILURE);
+}
+
+void ReadyFontsHereOrEnd()
+{
+    if (!AddressSpaceLeft(kFontRoom)) {
+        const std::string limit = AddressSpaceLimit();
+        std::fprintf(stderr, "%s: too little memory left to read the fonts%s\n", ui::backend::ProgramName().c_str(),
+                     limit.empty() ? "" : (": " + limit).c_str());
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    FcInit();
+    QFontDatabase::families();
+}
+
+}  // namespace ui::qt
