@@ -1,12 +1,15 @@
 // The Linux program end to end on Wayland: a private headless sway, input
 // from one virtual pointer and keyboard, the window's pixels read back with
 // grim and compared exactly with the reference rendering of the strip. Every
-// scenario runs at output scale 1 and 2: at scale 2 the layout is the
-// 192-DPI one and the strip stays in device pixels, so a drag of N device
-// pixels pans N and the ticks are one device pixel wide, 10 apart.
+// scenario runs at output scale 1 and 2, and at 1.25, 1.5 and 1.75 where the
+// Qt in use takes fractional scales: at scale 2 the layout is the 192-DPI
+// one (at 1.5 the 144-DPI one) and the strip stays in device pixels, so a
+// drag of N device pixels pans N and the ticks are one device pixel wide,
+// 10 apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -16,6 +19,7 @@
 
 #include "tests/e2e/Harness.h"
 #include "tests/e2e/StripScenario.h"
+#include "tests/e2e/harness/OutputScale.h"
 #include "tests/e2e/harness/Sway.h"
 #include "tests/e2e/harness/WaylandInput.h"
 #include "tests/e2e/harness/WaylandSession.h"
@@ -27,15 +31,21 @@ std::string InputClientPath;
 
 class OnWayland : public StripScenario {
 protected:
-    void Start(int scale)
+    void Start(double scale)
     {
-        Layout.Dpi = 96 * scale;
+        Layout.Dpi = OutputScale(scale).Dpi();
         CompositorOptions options;
         options.Scale = scale;
         Sway = std::make_unique<Compositor>(options);
         // The devices exist before the program binds the seat.
         Input = std::make_unique<VirtualInput>(*Sway, InputClientPath);
-        Ref = &WaylandReference(*Sway, CurrentTarget(), Layout.Dpi);
+        // The strip is painted once, as the program starts, at the DPI its
+        // window has then. Qt learns a fractional scale only once the window
+        // is on the output and takes the next whole one until then: the
+        // layout follows the fractional scale, the strip keeps the labels
+        // of the whole one, as it does through any later scale change.
+        const int stripDpi = OutputScale(std::ceil(scale)).Dpi();
+        Ref = &WaylandReference(*Sway, CurrentTarget(), stripDpi);
         App = std::make_unique<WaylandSession>(*Sway, *Input, CurrentTarget());
         Window = App.get();
     }
@@ -48,34 +58,108 @@ protected:
         Sway.reset();
     }
 
+    // The window at the layout's client size. The program asks the
+    // compositor for that size in logical units, to the nearest one, and
+    // the compositor puts each edge back on a device pixel: at a fractional
+    // scale the window may come out a device pixel off the layout, a
+    // difference the layer takes as the size it asked for.
+    void ExpectLayoutSize(Point size, const std::string& at) const
+    {
+        const OutputScale scale = Sway->Scale();
+        const Point layout{Layout.ClientWidth(), Layout.ClientHeight()};
+        const auto logical = [&](int device) { return static_cast<int>(std::lround(device / scale.Factor())); };
+        EXPECT_EQ(App->LogicalSize(), (Point{logical(layout.X), logical(layout.Y)}))
+            << "the logical size asked for " << at;
+        if (scale.Whole()) {
+            EXPECT_EQ(size, layout) << "client area " << at;
+        } else {
+            EXPECT_LE(std::abs(size.X - layout.X), 1) << "client width " << at << " for " << layout.X;
+            EXPECT_LE(std::abs(size.Y - layout.Y), 1) << "client height " << at << " for " << layout.Y;
+        }
+    }
+
+    // Takes the running program through `scales` in turn from where a
+    // stroke left the strip. At each the layout is the one for the new
+    // scale; the strip, painted once in device pixels, stands at the same
+    // offset, and a drag still pans by the pointer's device pixels.
+    void ChangeScales(const std::vector<double>& scales)
+    {
+        Stroke(600, kGrabRow, 300);
+        ExpectOffset(-300, "before the change");
+        int offset = -300;
+
+        for (const double scale : scales) {
+            const std::string at = "after the change to scale " + OutputScale(scale).Text();
+            const Point size = App->ChangeScale(scale);
+            Layout.Dpi = OutputScale(scale).Dpi();
+            ExpectLayoutSize(size, at);
+            ExpectRescaled(size, {Layout.ClientWidth(), Layout.ClientHeight()}, offset, at);
+            ASSERT_FALSE(HasFatalFailure());
+            Stroke(700, kGrabRow, 577);
+            offset -= 123;
+            ExpectOffset(offset, "a drag " + at);
+        }
+    }
+
     std::unique_ptr<Compositor> Sway;
     std::unique_ptr<VirtualInput> Input;
     std::unique_ptr<WaylandSession> App;
 };
 
-std::string ScaleName(int scale)
+// Qt takes a fractional output scale from 6.5 on. An older one is told the
+// next whole scale and the compositor shrinks its picture to the output:
+// nothing of it is then one pixel to one device pixel.
+constexpr bool kQtTakesFractionalScales = E2E_QT_FRACTIONAL_SCALES;
+
+std::vector<double> ScalesOf(double scale)
 {
-    return "Scale" + std::to_string(scale);
+    return {scale};
 }
 
-const auto kScales = ::testing::Values(1, 2);
-
-// A table's case at a scale: "LeftBy100_Scale2".
 template <typename Case>
-std::string CaseAndScale(const ::testing::TestParamInfo<std::tuple<int, Case>>& paramInfo)
+std::vector<double> ScalesOf(const std::tuple<double, Case>& param)
+{
+    return {std::get<0>(param)};
+}
+
+// A scenario run at the scales its parameter names; skipped where one of
+// them is fractional and the Qt in use cannot take it.
+template <typename Param>
+class WaylandTest : public OnWayland, public ::testing::WithParamInterface<Param> {
+protected:
+    void SetUp() override
+    {
+        for (const double scale : ScalesOf(this->GetParam()))
+            if (!OutputScale(scale).Whole() && !kQtTakesFractionalScales)
+                GTEST_SKIP() << "output scale " << OutputScale(scale).Text() << ": Qt " << E2E_QT_VERSION
+                             << " takes no fractional scale (Qt 6.5 and later do); the compositor tells it "
+                                "the next whole scale and shrinks its picture";
+    }
+};
+
+std::string ScaleName(double scale)
+{
+    return "Scale" + OutputScale(scale).Name();
+}
+
+// Whole scales, then fractional ones.
+const auto kScales = ::testing::Values(1.0, 2.0, 1.25, 1.5, 1.75);
+
+// A table's case at a scale: "LeftBy100_Scale2", "LeftBy100_Scale1_5".
+template <typename Case>
+std::string CaseAndScale(const ::testing::TestParamInfo<std::tuple<double, Case>>& paramInfo)
 {
     return std::string(std::get<1>(paramInfo.param).Name) + "_" + ScaleName(std::get<0>(paramInfo.param));
 }
 
-class AtScale : public OnWayland, public ::testing::WithParamInterface<int> {};
+class AtScale : public WaylandTest<double> {};
 
 // ---------------------------------------------------------------- opening
 
 TEST_P(AtScale, OpensAtTheScaledSizeWithTheStripInDevicePixels)
 {
-    const int scale = GetParam();
-    Start(scale);
-    EXPECT_EQ(App->ClientSize(), (Point{994 * scale, 195 * scale}));
+    Start(GetParam());
+    ExpectLayoutSize(App->ClientSize(), "as opened");
     EXPECT_TRUE(App->Focused()) << "the window does not hold the keyboard focus";
     ExpectOffset(0, "as opened", true);
     const Image shot = App->Screenshot();
@@ -94,7 +178,7 @@ TEST_P(AtScale, ClosingTheWindowEndsTheProgramWithExitCodeZero)
 
 // ---------------------------------------------------------------- drags
 
-class StripDrag : public OnWayland, public ::testing::WithParamInterface<std::tuple<int, DragCase>> {};
+class StripDrag : public WaylandTest<std::tuple<double, DragCase>> {};
 
 TEST_P(StripDrag, MovesTheStripByThePointersDevicePixels)
 {
@@ -118,7 +202,7 @@ TEST_P(AtScale, DragToTheFarEndStopsWithTheStripEndAtTheViewportEdge)
 
 // ---------------------------------------------------------------- scroll bar
 
-class ArrowClick : public OnWayland, public ::testing::WithParamInterface<std::tuple<int, ArrowCase>> {};
+class ArrowClick : public WaylandTest<std::tuple<double, ArrowCase>> {};
 
 TEST_P(ArrowClick, MovesTheStripByTheLineStep)
 {
@@ -131,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(ScrollBar, ArrowClick, ::testing::Combine(kScales, ::te
 
 // Keys reach the scroll bar from the start: the window has the keyboard
 // focus as it opens.
-class KeysOnTheBar : public OnWayland, public ::testing::WithParamInterface<std::tuple<int, KeysCase>> {};
+class KeysOnTheBar : public WaylandTest<std::tuple<double, KeysCase>> {};
 
 TEST_P(KeysOnTheBar, MoveTheStripFromTheStart)
 {
@@ -143,11 +227,15 @@ INSTANTIATE_TEST_SUITE_P(ScrollBar, KeysOnTheBar, ::testing::Combine(kScales, ::
                          CaseAndScale<KeysCase>);
 
 // The thumb is the toolkit's own: it may move in logical pixels, so the
-// travel is a whole number of them at either scale.
+// travel is a whole number of them at every scale (300 device pixels at
+// whole scales, 294 at 1.75).
 TEST_P(AtScale, DraggingTheThumbMovesTheStripToMinusThePosition)
 {
     Start(GetParam());
-    DragThumb(300);
+    int travel = 300;
+    while (!OutputScale(GetParam()).WholeInLogical(travel))
+        --travel;
+    DragThumb(travel);
 }
 
 // ---------------------------------------------------------------- scale change
@@ -157,28 +245,45 @@ TEST_P(AtScale, DraggingTheThumbMovesTheStripToMinusThePosition)
 // strip, painted once in device pixels, and its offset do not.
 TEST_P(AtScale, ScaleChangeWhileOpenRescalesTheLayoutAndKeepsTheStripAndItsOffset)
 {
-    const int first = GetParam();
-    const int other = first == 1 ? 2 : 1;
+    const double first = GetParam();
+    const double other = first == 1 ? 2 : 1;
     Start(first);
-    Stroke(600, kGrabRow, 300);
-    ExpectOffset(-300, "before the change");
-    int offset = -300;
-
-    for (const int scale : {other, first}) {
-        const std::string at = "after the change to scale " + std::to_string(scale);
-        const Point size = App->ChangeScale(scale);
-        Layout.Dpi = 96 * scale;
-        ExpectRescaled(size, {994 * scale, 195 * scale}, offset, at);
-        ASSERT_FALSE(HasFatalFailure());
-        // A drag still pans by the pointer's device pixels.
-        Stroke(700, kGrabRow, 577);
-        offset -= 123;
-        ExpectOffset(offset, "a drag " + at);
-    }
+    ChangeScales({other, first});
 }
 
 INSTANTIATE_TEST_SUITE_P(Wayland, AtScale, kScales,
                          [](const auto& paramInfo) { return ScaleName(paramInfo.param); });
+
+// Scale changes that start or end at a fractional scale: the first scale is
+// the one the program opens at.
+struct ScaleJourney {
+    const char* Name;
+    std::vector<double> Scales;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScaleJourney& c)
+{
+    return out << c.Name;
+}
+
+std::vector<double> ScalesOf(const ScaleJourney& journey)
+{
+    return journey.Scales;
+}
+
+class ScaleChange : public WaylandTest<ScaleJourney> {};
+
+TEST_P(ScaleChange, RescalesTheLayoutAndKeepsTheStripAndItsOffset)
+{
+    const std::vector<double>& scales = GetParam().Scales;
+    Start(scales.front());
+    ChangeScales({scales.begin() + 1, scales.end()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Wayland, ScaleChange,
+                         ::testing::Values(ScaleJourney{"Scale1To1_5To1", {1, 1.5, 1}},
+                                           ScaleJourney{"Scale1_5To2", {1.5, 2}}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 }  // namespace
 }  // namespace e2e

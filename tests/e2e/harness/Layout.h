@@ -21,7 +21,8 @@ constexpr std::uint32_t kViewportColour = Reference::kViewportColour;
 // The stored layout in device pixels at a given DPI.
 struct Geometry {
     int Dpi = 96;
-    int Scale(int pixels) const { return pixels * Dpi / 96; }
+    // As the layer scales a length: to the nearest pixel, halves up.
+    int Scale(int pixels) const { return (pixels * Dpi + 48) / 96; }
     int ClientWidth() const { return Scale(994); }
     int ClientHeight() const { return Scale(195); }
     int ViewportWidth() const { return Scale(991); }

@@ -107,12 +107,13 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
         std::ofstream out(config);
         out << "xwayland disable\n"
             << "output HEADLESS-1 resolution " << options.Width << "x" << options.Height
-            << " position 0 0 scale " << options.Scale << "\n"
+            << " position 0 0 scale " << Scale_.Text() << "\n"
             << "seat seat0 xcursor_theme blank 24\n"
             << "default_border none\n"
             << "default_floating_border none\n"
             // Near the top-left corner, where it stays on the output at
-            // either scale (sway keeps a floating window's logical place).
+            // every scale (sway keeps a floating window's logical place),
+            // on a whole device pixel at each of them.
             << "for_window [app_id=\"ruler\"] floating enable, move position 40 40\n";
         if (!out)
             Fail("cannot write " + config);
@@ -211,15 +212,15 @@ std::string Compositor::Query(const std::string& type, const std::vector<std::st
     return text;
 }
 
-void Compositor::SetScale(int scale)
+void Compositor::SetScale(OutputScale scale)
 {
-    Message({"output", "HEADLESS-1", "scale", std::to_string(scale)});
+    Message({"output", "HEADLESS-1", "scale", scale.Text()});
     const bool applied = WaitUntil(10s, 20ms, [&] {
         return std::atof(Query("get_outputs", {".[] | select(.name == \"HEADLESS-1\") | .scale"}).c_str()) ==
-               scale;
+               scale.Factor();
     });
     if (!applied)
-        Fail("sway did not take the output scale " + std::to_string(scale));
+        Fail("sway did not take the output scale " + scale.Text());
     Scale_ = scale;
 }
 

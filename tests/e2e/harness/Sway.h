@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/e2e/harness/Image.h"
+#include "tests/e2e/harness/OutputScale.h"
 #include "tests/e2e/harness/Process.h"
 
 #include <memory>
@@ -14,10 +15,12 @@ namespace e2e {
 
 struct CompositorOptions {
     // The output's mode, in device pixels; the layout is this divided by
-    // the scale.
-    int Width = 2400;
-    int Height = 900;
-    int Scale = 1;
+    // the scale. Both are whole multiples of the grid at every scale the
+    // scenarios use (1, 1.25, 1.5, 1.75, 2), so that the layout's edges are
+    // device pixels and the pointer's absolute positions map exactly.
+    int Width = 2520;
+    int Height = 1050;
+    double Scale = 1;
 };
 
 // A window as sway's tree reports it: its content area in logical
@@ -36,7 +39,7 @@ public:
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
 
-    int Scale() const { return Scale_; }
+    OutputScale Scale() const { return Scale_; }
     Point OutputSize() const { return {Options_.Width, Options_.Height}; }
     // The current environment with the compositor's socket named (by its
     // path, so that the client keeps a runtime directory of its own, as a
@@ -54,13 +57,13 @@ public:
     std::string Query(const std::string& type, const std::vector<std::string>& jq) const;
     // The output's scale changed, as a user does in the display settings;
     // returns once sway reports it.
-    void SetScale(int scale);
+    void SetScale(OutputScale scale);
     // The first window with this app_id in sway's tree, if there is one.
     std::optional<WaylandWindow> FindWindow(const std::string& appId) const;
 
 private:
     CompositorOptions Options_;
-    int Scale_;
+    OutputScale Scale_;
     std::string RuntimeDir_;       // sway's, owned by its account
     std::string ClientRuntimeDir_; // the clients', owned by us
     std::string CursorPath_;

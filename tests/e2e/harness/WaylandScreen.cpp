@@ -12,16 +12,18 @@ namespace e2e {
 
 Image Capture(const Compositor& compositor, Point origin, Point size)
 {
-    // grim takes a region in logical pixels and writes it in device pixels
-    // (the output's scale); the logical pixels that cover the region are
-    // taken and the region cut out of them.
-    const int scale = compositor.Scale();
+    // grim takes a region in logical units and writes it in device pixels;
+    // a region edge between two device pixels would be resampled. The grid
+    // lines around the region are device edges too: that region is taken,
+    // and ours cut out of it.
+    const OutputScale scale = compositor.Scale();
     const Point output = compositor.OutputSize();
-    const auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    const int left = std::max(0, floorDiv(origin.X, scale));
-    const int top = std::max(0, floorDiv(origin.Y, scale));
-    const int right = std::min(output.X / scale, floorDiv(origin.X + size.X + scale - 1, scale));
-    const int bottom = std::min(output.Y / scale, floorDiv(origin.Y + size.Y + scale - 1, scale));
+    const int outputWidth = scale.GridBefore(output.X);
+    const int outputHeight = scale.GridBefore(output.Y);
+    const int left = std::max(0, scale.GridBefore(origin.X));
+    const int top = std::max(0, scale.GridBefore(origin.Y));
+    const int right = std::min(outputWidth, scale.GridAfter(origin.X + size.X));
+    const int bottom = std::min(outputHeight, scale.GridAfter(origin.Y + size.Y));
     Image region(size.X, size.Y, kOffScreen);
     if (right <= left || bottom <= top)
         return region;
@@ -40,8 +42,8 @@ Image Capture(const Compositor& compositor, Point origin, Point size)
     std::filesystem::remove(path);
     for (int y = 0; y < size.Y; ++y)
         for (int x = 0; x < size.X; ++x) {
-            const int gx = origin.X + x - left * scale;
-            const int gy = origin.Y + y - top * scale;
+            const int gx = origin.X + x - scale.ToDevice(left);
+            const int gy = origin.Y + y - scale.ToDevice(top);
             if (gx >= 0 && gy >= 0 && gx < grabbed.Width && gy < grabbed.Height)
                 region.At(x, y) = grabbed.At(gx, gy);
         }

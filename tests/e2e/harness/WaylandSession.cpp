@@ -74,14 +74,17 @@ WaylandWindow WaylandSession::Locate() const
 
 Point WaylandSession::ClientSize() const
 {
-    const int scale = Compositor_.Scale();
-    return {Window_.Size.X * scale, Window_.Size.Y * scale};
+    return Compositor_.Scale().DeviceSize(Window_.Origin, Window_.Size);
+}
+
+Point WaylandSession::LogicalSize() const
+{
+    return Window_.Size;
 }
 
 Point WaylandSession::ClientOrigin() const
 {
-    const int scale = Compositor_.Scale();
-    return {Window_.Origin.X * scale, Window_.Origin.Y * scale};
+    return Compositor_.Scale().ToDevice(Window_.Origin);
 }
 
 bool WaylandSession::Focused() const
@@ -126,7 +129,7 @@ void WaylandSession::Key(const std::string& keysym) const
     Input_.TapKey(keysym);
 }
 
-Point WaylandSession::ChangeScale(int scale)
+Point WaylandSession::ChangeScale(double scale)
 {
     const Point before = ClientSize();
     Compositor_.SetScale(scale);
@@ -137,7 +140,7 @@ Point WaylandSession::ChangeScale(int scale)
     Settle();
     Window_ = Locate();
     Trace("client area " + std::to_string(ClientSize().X) + "x" + std::to_string(ClientSize().Y) +
-          " at scale " + std::to_string(scale));
+          " at scale " + OutputScale(scale).Text());
     return ClientSize();
 }
 

@@ -35,6 +35,9 @@ public:
     Process& Program() override { return *Program_; }
     Point ClientSize() const override;
     Point ClientOrigin() const override;  // on the output
+    // The client area's size in the compositor's logical units, as the
+    // program asked for it.
+    Point LogicalSize() const;
     bool Focused() const;
 
     Image Screenshot() const override;
@@ -51,7 +54,7 @@ public:
     // The output's scale changed under the running program; waits until
     // the window's size has changed and the window has settled; returns its
     // new client size.
-    Point ChangeScale(int scale);
+    Point ChangeScale(double scale);
     // As the compositor's kill binding does.
     std::optional<int> Close(Clock::duration timeout = 10s) override;
 
