@@ -12,10 +12,11 @@
 #include <string>
 
 #include "ruler/Types.h"
-#include "ui/Bitmap.h"
-#include "ui/Form.h"
-#include "ui/ScrollBar.h"
-#include "ui/Surface.h"
+
+class TBitmap;
+class TForm;
+class TScrollBar;
+enum TFormBorderStyle : int;
 
 namespace ui {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/Backend.h"
-#include "ui/Form.h"
 #include "ui/Properties.h"
 
 namespace {
@@ -169,14 +167,11 @@ void TControl::ParentResized(int dw, int dh)
 
 void TControl::BoundsChanged(const TRect& old)
 {
-    if (Parent_ == nullptr)
-        return;
-    TForm* form = Form();
-    if (form == nullptr)
+    if (Parent_ == nullptr || Form() == nullptr)
         return;
     // Both where the control was and where it is now.
-    form->InvalidateArea(*Parent_, old);
-    form->InvalidateArea(*Parent_, Bounds_);
+    Parent_->InvalidateArea(old);
+    Parent_->InvalidateArea(Bounds_);
     if (old.Left != Bounds_.Left || old.Top != Bounds_.Top)
         PlaceNative();
 }
@@ -222,8 +217,16 @@ TPoint TControl::ClientOrigin()
 
 void TControl::Invalidate()
 {
-    if (TForm* form = Form())
-        form->InvalidateArea(*this, LocalRect());
+    InvalidateArea(LocalRect());
+}
+
+void TControl::InvalidateArea(const TRect& rect)
+{
+    if (Parent_ == nullptr)
+        return;
+    const TRect shown = Intersect(rect, LocalRect());
+    if (!shown.IsEmpty())
+        Parent_->InvalidateArea(Offset(shown, Left(), Top()));
 }
 
 void TControl::ChangeScale(int m, int d)

@@ -82,6 +82,11 @@ public:
     TPoint ClientOrigin();
 
     void Invalidate();
+    // Has `rect`, in this control's own coordinates, repainted as far as it
+    // and every ancestor show it: each clips it to itself and hands it to
+    // its parent, and the form, at the top, asks its window. A 36000-pixel
+    // strip asks only for what can be seen. The one repaint rule.
+    virtual void InvalidateArea(const TRect& rect);
 
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;

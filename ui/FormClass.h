@@ -14,7 +14,7 @@
 #include "ui/Component.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
-#include "ui/Properties.h"
+#include "ui/LayoutReader.h"
 
 namespace ui {
 

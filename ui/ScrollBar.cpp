@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "ui/Application.h"
 #include "ui/Backend.h"
 #include "ui/Form.h"
+#include "ui/Guard.h"
 #include "ui/Properties.h"
 
 const ui::PropertyTable& TScrollBar::Properties()
@@ -103,7 +103,7 @@ int TScrollBar::NewPosition(TScrollCode code, int trackPos) const
 
 void TScrollBar::Scroll(TScrollCode code, int trackPos)
 {
-    const bool done = Application->Guard([&] {
+    const bool done = ui::Guard([&] {
         int position = NewPosition(code, trackPos);
         if (OnScroll)
             OnScroll(this, code, position);

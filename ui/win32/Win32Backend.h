@@ -8,6 +8,10 @@
 #include <string_view>
 
 #include "ui/Backend.h"
+#include "ui/Bitmap.h"
+#include "ui/Form.h"
+#include "ui/ScrollBar.h"
+#include "ui/Surface.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
