@@ -28,8 +28,6 @@ public:
     std::string Name;
     TComponent* Owner() const { return Owner_; }
 
-    using EventSlot = ui::EventSlot;
-
     // What a stored layout may set and bind on a class (ui/Properties.h):
     // each class has its own table, which leads on to its base class's, and
     // overrides Published to return it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <variant>
 
 #include "ruler/Types.h"
 
@@ -18,14 +19,8 @@ using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode,
 
 namespace ui {
 
-// One of a component's events, as a stored layout names it: exactly one
-// member is set.
-struct EventSlot {
-    TNotifyEvent* Notify = nullptr;
-    TMouseEvent* Mouse = nullptr;
-    TMouseMoveEvent* MouseMove = nullptr;
-    TScrollEvent* Scroll = nullptr;
-    bool Empty() const { return !Notify && !Mouse && !MouseMove && !Scroll; }
-};
+// One of a component's events, as a stored layout names it: the handler
+// member, of its own kind. A new kind of handler is one more alternative.
+using EventSlot = std::variant<TNotifyEvent*, TMouseEvent*, TMouseMoveEvent*, TScrollEvent*>;
 
 }  // namespace ui

@@ -115,7 +115,7 @@ void ApplySettings(TComponent& component, const LayoutNode& node, const FormBind
         }
     }
     for (const auto& event : node.Events) {
-        if (FindEvent(component, event.Event).Empty())
+        if (!FindEvent(component, event.Event))
             throw LayoutError(node.Name + " has no event '" + event.Event + "'");
         if (!binder.BindHandler(event.Handler, component, event.Event))
             throw LayoutError(node.Name + "." + event.Event + ": the form has no handler '" +
@@ -169,7 +169,7 @@ void SetProperty(TComponent& component, std::string_view name, const LayoutValue
     throw std::invalid_argument("unknown property '" + std::string(name) + "'");
 }
 
-TComponent::EventSlot FindEvent(TComponent& component, std::string_view name)
+std::optional<EventSlot> FindEvent(TComponent& component, std::string_view name)
 {
     for (const PropertyTable* table = &component.Published(); table != nullptr;
          table = table->Base) {
@@ -178,7 +178,7 @@ TComponent::EventSlot FindEvent(TComponent& component, std::string_view name)
                 return event.Slot(component);
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 void ApplyLayout(TForm& form, const LayoutNode& layout, const FormBinder& binder)

@@ -2,6 +2,7 @@
 // the property tables of the classes it names (ui/Properties.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,8 @@ void ApplyLayout(TForm& form, const LayoutNode& layout, const FormBinder& binder
 // a value of the wrong kind and a refused value throw.
 void SetProperty(TComponent& component, std::string_view name, const LayoutValue& value);
 
-// The event slot `name` stands for on `component`, or an empty slot.
-TComponent::EventSlot FindEvent(TComponent& component, std::string_view name);
+// The event slot `name` stands for on `component`; none when its class has
+// no event of that name.
+std::optional<EventSlot> FindEvent(TComponent& component, std::string_view name);
 
 }  // namespace ui

@@ -64,10 +64,13 @@ EventDef Event(std::string_view name, F slot)
     return {name, [slot](TComponent& c) { return slot(static_cast<C&>(c)); }};
 }
 
-inline EventSlot Slot(TNotifyEvent& e) { return {&e, nullptr, nullptr, nullptr}; }
-inline EventSlot Slot(TMouseEvent& e) { return {nullptr, &e, nullptr, nullptr}; }
-inline EventSlot Slot(TMouseMoveEvent& e) { return {nullptr, nullptr, &e, nullptr}; }
-inline EventSlot Slot(TScrollEvent& e) { return {nullptr, nullptr, nullptr, &e}; }
+// An event member as a slot; a member of no kind EventSlot lists does not
+// compile.
+template <class E>
+EventSlot Slot(E& event)
+{
+    return EventSlot(std::in_place_type<E*>, &event);
+}
 
 template <class C>
 TControl* CreateFor(TComponent* owner)
