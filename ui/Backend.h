@@ -13,12 +13,13 @@
 
 #include "ruler/Types.h"
 
-class TBitmap;
 class TForm;
 class TScrollBar;
 enum TFormBorderStyle : int;
 
 namespace ui {
+
+class Raster;
 
 // The native top-level window of a form.
 class FormPeer {
@@ -64,9 +65,10 @@ void Finalize();
 std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
 // `form` already has its peer.
 std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form);
-// A bitmap filled with `fill`, whose canvas turns font points into pixels at
+// A bitmap (TBitmap, ui/Bitmap.h) filled with `fill`, on this backend's pixel
+// store and text renderer, whose canvas turns font points into pixels at
 // `dpi`. Throws when the bitmap cannot be made.
-std::unique_ptr<TBitmap> CreateBitmap(int width, int height, TColor fill, int dpi);
+std::unique_ptr<Raster> CreateBitmap(int width, int height, TColor fill, int dpi);
 // Runs until QuitMessageLoop is called.
 void RunMessageLoop();
 void QuitMessageLoop();
