@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ui/Backend.h"
+#include "ui/Bitmap.h"
 #include "ui/Form.h"
 
 namespace fake {
