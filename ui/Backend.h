@@ -52,7 +52,10 @@ class ScrollBarPeer {
 public:
     virtual ~ScrollBarPeer() = default;
     virtual void SetBounds(const TRect& clientRect) = 0;
-    virtual void SetRange(int min, int max, int pageSize) = 0;
+    // `maxPosition` is the highest position the bar takes
+    // (TScrollBar::MaxPosition), for a control that does not work it out
+    // from the page itself.
+    virtual void SetRange(int min, int max, int pageSize, int maxPosition) = 0;
     virtual void SetSteps(int small, int large) = 0;
     virtual void SetPosition(int position) = 0;
 };

@@ -61,7 +61,7 @@ const ui::PropertyTable& TControl::Properties()
                                [](TControl& c, V v) { c.SetAnchors(AnchorsValue(v)); }),
             Property<TControl>("Color", ValueKind::Colour,
                                [](TControl& c, V v) { c.SetColor(ui::ColorValue(v)); }),
-            Property<TControl>("Visible", ValueKind::Boolean, [](TControl& c, V v) { c.Visible = v.AsBool(); }),
+            Property<TControl>("Visible", ValueKind::Boolean, [](TControl& c, V v) { c.SetVisible(v.AsBool()); }),
         },
         {
             ui::Event<TControl>("OnMouseDown", [](TControl& c) { return ui::Slot(c.OnMouseDown); }),
@@ -188,6 +188,29 @@ void TControl::SetColor(TColor value)
         return;
     Color_ = value;
     Invalidate();
+}
+
+void TControl::SetCursor(TCursor value)
+{
+    if (value == Cursor_)
+        return;
+    Cursor_ = value;
+    CursorsChanged();
+}
+
+void TControl::SetVisible(bool value)
+{
+    if (value == Visible_)
+        return;
+    Visible_ = value;
+    Invalidate();
+    CursorsChanged();
+}
+
+void TControl::CursorsChanged()
+{
+    if (Parent_ != nullptr)
+        Parent_->CursorsChanged();
 }
 
 void TControl::SetParent(TControl* parent)

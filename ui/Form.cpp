@@ -23,7 +23,7 @@ void PaintTree(TControl& control, TPoint origin, ui::Surface& surface, const TRe
     const auto& children = control.Controls();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         TControl& child = **it;
-        if (child.Visible)
+        if (child.Visible())
             PaintTree(child, {origin.X + child.Left(), origin.Y + child.Top()}, surface, visible);
     }
     control.Paint(surface, origin, visible);

@@ -94,6 +94,7 @@ public:
 
 protected:
     void BoundsChanged(const TRect& old) override;
+    void CursorsChanged() override { UpdateCursor(); }
 
 private:
     std::string Caption_;

@@ -27,7 +27,7 @@ TShiftState ShiftBit(TMouseButton button)
 // coordinates of `control`'s parent.
 TControl* Hit(TControl& control, TPoint p)
 {
-    if (!control.Visible || !control.BoundsRect().Contains(p))
+    if (!control.Visible() || !control.BoundsRect().Contains(p))
         return nullptr;
     const TPoint inner{p.X - control.Left(), p.Y - control.Top()};
     const auto& children = control.Controls();
@@ -143,8 +143,8 @@ TCursor TForm::CursorAt(int x, int y)
         return ScreenCursor_;
     for (TControl* c = MouseTarget(x, y); c != nullptr;
          c = c->Parent()) {
-        if (c->Cursor != crDefault)
-            return c->Cursor;
+        if (c->Cursor() != crDefault)
+            return c->Cursor();
     }
     return crDefault;
 }

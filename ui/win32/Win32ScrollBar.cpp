@@ -52,7 +52,9 @@ public:
         MoveWindow(Window_, r.Left, r.Top, r.Width(), r.Height(), TRUE);
     }
 
-    void SetRange(int min, int max, int pageSize) override
+    // The control keeps its position at or below max - (pageSize - 1) by
+    // itself, the same rule as the highest position.
+    void SetRange(int min, int max, int pageSize, int) override
     {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
