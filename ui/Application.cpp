@@ -43,6 +43,8 @@ TApplication::TApplication() : TComponent(nullptr)
 TApplication::~TApplication()
 {
     Shutdown();
+    // Nothing may report to this object once it is gone.
+    ui::SetErrorSink(nullptr);
 }
 
 void TApplication::Shutdown()
