@@ -9,7 +9,6 @@
 
 #include "ruler/Types.h"
 
-class TBitmap;
 class TForm;
 
 namespace benchplatform {

@@ -131,12 +131,11 @@ void StripStorage(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::unique_ptr<TBitmap> bitmap = PaintStrip(dpi);
-        const auto* stored = dynamic_cast<const ui::Raster*>(bitmap.get());
-        if (stored == nullptr || !Drawn(*bitmap)) {
+        if (!Drawn(*bitmap)) {
             Fail(state, "the ruler was not drawn on the backend's bitmap");
             break;
         }
-        bytes = stored->StorageBytes();
+        bytes = bitmap->StorageBytes();
     }
     state.counters["storage_bytes"] = static_cast<double>(bytes);
     state.counters["full_colour_bytes"] =

@@ -30,10 +30,8 @@ Fingerprint Take(int dpi)
         ui::backend::CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, dpi);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     Fingerprint print;
-    if (const auto* stored = dynamic_cast<const ui::Raster*>(bitmap.get())) {
-        print.StorageBytes = stored->StorageBytes();
-        print.TwoColour = stored->Stored() == ui::Raster::Storage::TwoColour;
-    }
+    print.StorageBytes = bitmap->StorageBytes();
+    print.TwoColour = bitmap->Stored() == ui::Raster::Storage::TwoColour;
     for (int y = 0; y < bitmap->Height(); ++y)
         for (int x = 0; x < bitmap->Width(); ++x) {
             const auto pixel = static_cast<std::uint32_t>(bitmap->Pixel(x, y));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/Backend.h"
+#include "ui/Guard.h"
 
 namespace {
 TScreen TheScreen;
@@ -20,8 +21,13 @@ void TScreen::SetCursor(TCursor value)
         return;
     Cursor_ = value;
     ui::backend::SetScreenCursor(value);
-    for (TForm* form : std::vector<TForm*>(Forms_))
-        form->ScreenCursorChanged();
+    for (TForm* form : std::vector<TForm*>(Forms()))
+        form->ScreenCursorChanged(value);
+}
+
+const std::vector<TForm*>& TScreen::Forms() const
+{
+    return Application->FormList();
 }
 
 int TScreen::PixelsPerInch() const
@@ -29,17 +35,25 @@ int TScreen::PixelsPerInch() const
     return ui::UsableDpi(ui::backend::PrimaryScreenDpi());
 }
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr)
+{
+    ui::SetErrorSink([this](const std::string& message) { ShowException(message); });
+}
 
 TApplication::~TApplication()
 {
     Shutdown();
+    // Nothing may report to this object once it is gone.
+    ui::SetErrorSink(nullptr);
 }
 
 void TApplication::Shutdown()
 {
     // Forms hold native windows, which must go before the toolkit itself.
     MainForm_ = nullptr;
+    // The forms leave the list before they go, so nothing reaches one that
+    // is half destroyed.
+    Forms_.clear();
     DestroyComponents();
     if (Initialized_)
         ui::backend::Finalize();
@@ -69,8 +83,13 @@ void TApplication::Initialize()
 void TApplication::AddForm(TForm* form)
 {
     Initialize();
-    if (MainForm_ == nullptr)
+    Forms_.push_back(form);
+    form->ScreenCursorChanged(Screen->Cursor());
+    if (MainForm_ == nullptr) {
         MainForm_ = form;
+        // The program ends when its main form closes: Run returns.
+        form->SetClosedNotification([this] { Terminate(); });
+    }
 }
 
 void TApplication::Run()
@@ -113,15 +132,7 @@ void TApplication::ShowException(const std::string& message)
 
 bool TApplication::Guard(const std::function<void()>& action)
 {
-    try {
-        action();
-        return true;
-    } catch (const std::exception& e) {
-        ShowException(e.what());
-    } catch (...) {
-        ShowException("Unknown error");
-    }
-    return false;
+    return ui::Guard(action);
 }
 
 void TApplication::FailStartup(const std::string& message)

@@ -19,13 +19,11 @@ public:
     void SetCursor(TCursor value);
     // The DPI of the primary monitor.
     int PixelsPerInch() const;
-    // Every form that exists, oldest first.
-    const std::vector<TForm*>& Forms() const { return Forms_; }
+    // Every form that exists, oldest first: the application's.
+    const std::vector<TForm*>& Forms() const;
 
 private:
-    friend class TForm;  // forms enter and leave the list themselves
     TCursor Cursor_ = crDefault;
-    std::vector<TForm*> Forms_;
 };
 
 class TApplication : public TComponent {
@@ -39,6 +37,8 @@ public:
     bool MainFormOnTaskBar = false;
     std::string Title;
     TForm* MainForm() const { return MainForm_; }
+    // The forms CreateForm made that are not yet freed, oldest first.
+    const std::vector<TForm*>& FormList() const { return Forms_; }
 
     // Makes a form of class T (whose stored layout is found through
     // ui::FormClassOf<T>), stores it in `reference` before it is loaded, so
@@ -57,12 +57,14 @@ public:
     // The application-wide error handler: shows the message in the
     // standard error box. The program carries on.
     void ShowException(const std::string& message);
-    // Runs `action`, sending any exception it throws to ShowException.
-    // Returns whether it completed.
+    // Runs `action`, sending any exception it throws to ShowException
+    // (ui::Guard, which reports here from the start). Returns whether it
+    // completed.
     bool Guard(const std::function<void()>& action);
 
 private:
     TForm* MainForm_ = nullptr;
+    std::vector<TForm*> Forms_;
     // A form that cannot be built leaves nothing to run: report and end.
     [[noreturn]] void FailStartup(const std::string& message);
     bool Initialized_ = false;

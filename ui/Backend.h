@@ -12,12 +12,14 @@
 #include <string>
 
 #include "ruler/Types.h"
-#include "ui/Bitmap.h"
-#include "ui/Form.h"
-#include "ui/ScrollBar.h"
-#include "ui/Surface.h"
+
+class TForm;
+class TScrollBar;
+enum TFormBorderStyle : int;
 
 namespace ui {
+
+class Raster;
 
 // The native top-level window of a form.
 class FormPeer {
@@ -50,7 +52,10 @@ class ScrollBarPeer {
 public:
     virtual ~ScrollBarPeer() = default;
     virtual void SetBounds(const TRect& clientRect) = 0;
-    virtual void SetRange(int min, int max, int pageSize) = 0;
+    // `maxPosition` is the highest position the bar takes
+    // (TScrollBar::MaxPosition), for a control that does not work it out
+    // from the page itself.
+    virtual void SetRange(int min, int max, int pageSize, int maxPosition) = 0;
     virtual void SetSteps(int small, int large) = 0;
     virtual void SetPosition(int position) = 0;
 };
@@ -63,9 +68,10 @@ void Finalize();
 std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
 // `form` already has its peer.
 std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form);
-// A bitmap filled with `fill`, whose canvas turns font points into pixels at
+// A bitmap (TBitmap, ui/Bitmap.h) filled with `fill`, on this backend's pixel
+// store and text renderer, whose canvas turns font points into pixels at
 // `dpi`. Throws when the bitmap cannot be made.
-std::unique_ptr<TBitmap> CreateBitmap(int width, int height, TColor fill, int dpi);
+std::unique_ptr<Raster> CreateBitmap(int width, int height, TColor fill, int dpi);
 // Runs until QuitMessageLoop is called.
 void RunMessageLoop();
 void QuitMessageLoop();

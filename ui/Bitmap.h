@@ -1,16 +1,7 @@
+// The program's bitmap is the layer's raster (ui/Raster.h): one concrete
+// type, whose pixel store and text renderer come from the backend.
 #pragma once
 
-#include "ruler/Canvas.h"
-#include "ruler/Types.h"
+#include "ui/Raster.h"
 
-// A bitmap with a drawing surface, made by the backend in its native
-// screen-compatible format.
-class TBitmap {
-public:
-    virtual ~TBitmap() = default;
-    virtual int Width() const = 0;
-    virtual int Height() const = 0;
-    virtual TCanvas& Canvas() = 0;
-    // Reads one pixel back; (x, y) must lie inside the bitmap.
-    virtual TColor Pixel(int x, int y) const = 0;
-};
+using TBitmap = ui::Raster;

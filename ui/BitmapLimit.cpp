@@ -1,5 +1,7 @@
 #include "ui/BitmapLimit.h"
 
+#include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,6 +30,11 @@ void ui::CannotMakeBitmap(int width, int height)
 
 void ui::CheckBitmapSize(int width, int height)
 {
-    if (std::int64_t{width} * height > Limit)
+    // Whichever storage a bitmap ends in must be addressable: 32-bit pixels,
+    // rows addressed with pointer differences.
+    const std::uint64_t full = std::uint64_t{4} * static_cast<std::uint64_t>(width) *
+                               static_cast<std::uint64_t>(height);
+    if (std::int64_t{width} * height > Limit ||
+        full > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
         CannotMakeBitmap(width, height);
 }

@@ -16,7 +16,8 @@ std::int64_t SetBitmapPixelLimit(std::int64_t pixels);
 // The error of a bitmap that cannot be made, whatever the cause: over the
 // limit, or no memory for its storage.
 [[noreturn]] void CannotMakeBitmap(int width, int height);
-// Throws CannotMakeBitmap's error when width x height is over the limit.
+// The one size check: throws CannotMakeBitmap's error when width x height
+// is over the limit, or its 32-bit pixels could not be addressed.
 void CheckBitmapSize(int width, int height);
 
 }  // namespace ui

@@ -1,14 +1,13 @@
 // The root of the layer's classes: TComponent, which owns the components
-// made for it and frees them with itself, and the event types that a form's
-// handler methods are bound to.
+// made for it and frees them with itself.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ruler/Types.h"
+#include "ui/Events.h"
 
 namespace ui {
 struct PropertyTable;
@@ -19,14 +18,6 @@ public:
     virtual ~TObject() = default;
 };
 
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TMouseEvent =
-    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
-// ScrollPos is the position the scroll bar is about to take; a handler may
-// change it (TScrollBar::Scroll takes whatever it holds on return).
-using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
-
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* owner);
@@ -36,16 +27,6 @@ public:
 
     std::string Name;
     TComponent* Owner() const { return Owner_; }
-
-    // One of the component's events, as a stored layout names it: exactly
-    // one member is set.
-    struct EventSlot {
-        TNotifyEvent* Notify = nullptr;
-        TMouseEvent* Mouse = nullptr;
-        TMouseMoveEvent* MouseMove = nullptr;
-        TScrollEvent* Scroll = nullptr;
-        bool Empty() const { return !Notify && !Mouse && !MouseMove && !Scroll; }
-    };
 
     // What a stored layout may set and bind on a class (ui/Properties.h):
     // each class has its own table, which leads on to its base class's, and

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/Backend.h"
-#include "ui/Form.h"
 #include "ui/Properties.h"
 
 namespace {
@@ -63,7 +61,7 @@ const ui::PropertyTable& TControl::Properties()
                                [](TControl& c, V v) { c.SetAnchors(AnchorsValue(v)); }),
             Property<TControl>("Color", ValueKind::Colour,
                                [](TControl& c, V v) { c.SetColor(ui::ColorValue(v)); }),
-            Property<TControl>("Visible", ValueKind::Boolean, [](TControl& c, V v) { c.Visible = v.AsBool(); }),
+            Property<TControl>("Visible", ValueKind::Boolean, [](TControl& c, V v) { c.SetVisible(v.AsBool()); }),
         },
         {
             ui::Event<TControl>("OnMouseDown", [](TControl& c) { return ui::Slot(c.OnMouseDown); }),
@@ -169,14 +167,11 @@ void TControl::ParentResized(int dw, int dh)
 
 void TControl::BoundsChanged(const TRect& old)
 {
-    if (Parent_ == nullptr)
-        return;
-    TForm* form = Form();
-    if (form == nullptr)
+    if (Parent_ == nullptr || Form() == nullptr)
         return;
     // Both where the control was and where it is now.
-    form->InvalidateArea(*Parent_, old);
-    form->InvalidateArea(*Parent_, Bounds_);
+    Parent_->InvalidateArea(old);
+    Parent_->InvalidateArea(Bounds_);
     if (old.Left != Bounds_.Left || old.Top != Bounds_.Top)
         PlaceNative();
 }
@@ -193,6 +188,29 @@ void TControl::SetColor(TColor value)
         return;
     Color_ = value;
     Invalidate();
+}
+
+void TControl::SetCursor(TCursor value)
+{
+    if (value == Cursor_)
+        return;
+    Cursor_ = value;
+    CursorsChanged();
+}
+
+void TControl::SetVisible(bool value)
+{
+    if (value == Visible_)
+        return;
+    Visible_ = value;
+    Invalidate();
+    CursorsChanged();
+}
+
+void TControl::CursorsChanged()
+{
+    if (Parent_ != nullptr)
+        Parent_->CursorsChanged();
 }
 
 void TControl::SetParent(TControl* parent)
@@ -222,8 +240,16 @@ TPoint TControl::ClientOrigin()
 
 void TControl::Invalidate()
 {
-    if (TForm* form = Form())
-        form->InvalidateArea(*this, LocalRect());
+    InvalidateArea(LocalRect());
+}
+
+void TControl::InvalidateArea(const TRect& rect)
+{
+    if (Parent_ == nullptr)
+        return;
+    const TRect shown = Intersect(rect, LocalRect());
+    if (!shown.IsEmpty())
+        Parent_->InvalidateArea(Offset(shown, Left(), Top()));
 }
 
 void TControl::ChangeScale(int m, int d)

@@ -67,9 +67,14 @@ public:
     void SetColor(TColor value);
 
     // The cursor over this control; crDefault defers to the parent's. The
-    // form works out which one shows (TForm::CursorAt).
-    TCursor Cursor = crDefault;
-    bool Visible = true;
+    // form works out which one shows (TForm::CursorAt), again whenever it
+    // changes.
+    TCursor Cursor() const { return Cursor_; }
+    void SetCursor(TCursor value);
+    // Showing or hiding repaints where the control is, and the cursor due
+    // is worked out again (a hidden control takes no mouse).
+    bool Visible() const { return Visible_; }
+    void SetVisible(bool value);
 
     TControl* Parent() const { return Parent_; }
     void SetParent(TControl* parent);
@@ -82,6 +87,11 @@ public:
     TPoint ClientOrigin();
 
     void Invalidate();
+    // Has `rect`, in this control's own coordinates, repainted as far as it
+    // and every ancestor show it: each clips it to itself and hands it to
+    // its parent, and the form, at the top, asks its window. A 36000-pixel
+    // strip asks only for what can be seen. The one repaint rule.
+    virtual void InvalidateArea(const TRect& rect);
 
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -117,6 +127,9 @@ protected:
     virtual void PlaceNative();
     // The control was given a parent (or lost it).
     virtual void ParentChanged() {}
+    // A cursor or visibility in this control's subtree changed: passed up
+    // to the form, which works out the cursor due.
+    virtual void CursorsChanged();
     // Moves the control without counting it as the program's doing. With
     // anchorChildren false the children stay as they are, as in scaling,
     // where each child is scaled by itself.
@@ -137,6 +150,8 @@ private:
     int Bottom() const { return Bounds_.Bottom; }
     TAnchors Anchors_ = akLeft | akTop;
     TColor Color_ = clBtnFace;
+    TCursor Cursor_ = crDefault;
+    bool Visible_ = true;
     TControl* Parent_ = nullptr;
     std::vector<TControl*> Children_;
 };

@@ -51,7 +51,7 @@ std::optional<std::vector<TPoint>> InkedBy(const std::string& text, const TFont&
         std::fill_n(scratch.Row(y), r.Width(), paper);
     TBrush clear;
     clear.Style = bsClear;
-    renderer.Render({-r.Left, -r.Top}, text, font, ink, clear, r.Width(), r.Height());
+    renderer.Render({-r.Left, -r.Top}, text, font, ink, clear);
     std::vector<TPoint> pixels;
     for (int y = 0; y < r.Height(); ++y) {
         const std::uint32_t* row = scratch.Row(y);

@@ -4,9 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ui/Application.h"
 #include "ui/Backend.h"
+#include "ui/Guard.h"
 #include "ui/Properties.h"
+#include "ui/Surface.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void PaintTree(TControl& control, TPoint origin, ui::Surface& surface, const TRe
     const auto& children = control.Controls();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         TControl& child = **it;
-        if (child.Visible)
+        if (child.Visible())
             PaintTree(child, {origin.X + child.Left(), origin.Y + child.Top()}, surface, visible);
     }
     control.Paint(surface, origin, visible);
@@ -69,15 +70,10 @@ const ui::PropertyTable& TForm::Properties()
     return table;
 }
 
-TForm::TForm(TComponent* owner) : TControl(owner)
-{
-    Screen->Forms_.push_back(this);
-}
+TForm::TForm(TComponent* owner) : TControl(owner) {}
 
 TForm::~TForm()
 {
-    auto& forms = Screen->Forms_;
-    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
     // The controls' native windows live inside the form's; they go first.
     Capture_ = nullptr;
     DestroyComponents();
@@ -111,7 +107,7 @@ void TForm::BoundsChanged(const TRect& old)
     }
     if (Peer_ && !SizeFromPeer_ && (old.Width() != Width() || old.Height() != Height()))
         Peer_->SetClientSize(Width(), Height());
-    InvalidateArea(*this, LocalRect());
+    InvalidateArea(LocalRect());
 }
 
 void TForm::ChangeScale(int m, int d)
@@ -137,7 +133,7 @@ void TForm::CreateFromLayout(const std::function<void()>& loadLayout)
     if (dpi != PixelsPerInch)
         ChangeScale(dpi, PixelsPerInch);
     CurrentDpi_ = dpi;
-    Application->Guard([this] {
+    ui::Guard([this] {
         if (OnCreate)
             OnCreate(this);
     });
@@ -155,18 +151,22 @@ void TForm::Close()
         Peer_->Close();
 }
 
+void TForm::SetClosedNotification(std::function<void()> notify)
+{
+    Closed_ = std::move(notify);
+}
+
 void TForm::HandleClosed()
 {
-    // The program ends when its main form closes: Run returns.
-    if (Application->MainForm() == this)
-        Application->Terminate();
+    if (Closed_)
+        Closed_();
 }
 
 // ---- Painting
 
 void TForm::HandlePaint(ui::Surface& surface, const TRect& dirty)
 {
-    Application->Guard([&] {
+    ui::Guard([&] {
         const TRect area = Intersect(dirty, LocalRect());
         PaintTree(*this, {0, 0}, surface, area);
         // What no control covers shows the form's own colour; the backend
@@ -175,14 +175,11 @@ void TForm::HandlePaint(ui::Surface& surface, const TRect& dirty)
     });
 }
 
-void TForm::InvalidateArea(const TControl& control, const TRect& rect)
+void TForm::InvalidateArea(const TRect& rect)
 {
     if (!Peer_)
         return;
-    const auto local = [](const TControl& c) { return TRect{0, 0, c.Width(), c.Height()}; };
-    TRect area = Intersect(rect, local(control));
-    for (const TControl* c = &control; c->Parent() != nullptr && !area.IsEmpty(); c = c->Parent())
-        area = Intersect(Offset(area, c->Left(), c->Top()), local(*c->Parent()));
+    const TRect area = Intersect(rect, LocalRect());
     if (!area.IsEmpty())
         Peer_->Invalidate(area);
 }
@@ -191,7 +188,7 @@ void TForm::HandleClientResized(int width, int height)
 {
     // The window system's doing (maximize, restore, a size limit), not the
     // program's: the children follow their anchors.
-    Application->Guard([&] { ApplyPeerSize(width, height); });
+    ui::Guard([&] { ApplyPeerSize(width, height); });
 }
 
 void TForm::ApplyPeerSize(int width, int height)
@@ -208,7 +205,7 @@ void TForm::ApplyPeerSize(int width, int height)
 
 void TForm::HandleDpiChanged(int dpi)
 {
-    Application->Guard([&] {
+    ui::Guard([&] {
         // Zero or less: the monitor's DPI is not known, nothing to follow.
         if (dpi <= 0)
             return;

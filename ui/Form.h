@@ -10,7 +10,9 @@
 
 #include "ui/Control.h"
 
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable };
+// Its underlying type is fixed so that the backend interface (ui/Backend.h)
+// can name it without this header.
+enum TFormBorderStyle : int { bsNone, bsSingle, bsSizeable };
 
 namespace ui {
 class FormPeer;
@@ -56,12 +58,15 @@ public:
     // set, else that of the control the mouse goes to there (the one that
     // holds the capture, if any) or of its nearest ancestor that has one.
     TCursor CursorAt(int x, int y);
-    // The screen cursor changed: the peer is told the cursor now due.
-    void ScreenCursorChanged();
-    // Has `rect`, in `control`'s own coordinates, repainted as far as the
-    // control and every ancestor show it: a 36000-pixel strip asks only for
-    // what can be seen. The one repaint rule of the form's controls.
-    void InvalidateArea(const TControl& control, const TRect& rect);
+    // The screen cursor is now `cursor`: the peer is told the cursor now due.
+    void ScreenCursorChanged(TCursor cursor);
+    // The top of the repaint rule: what reaches the form is asked of its
+    // window.
+    void InvalidateArea(const TRect& rect) override;
+
+    // Called once the window has closed (HandleClosed); the application
+    // ends the program this way when its main form closes.
+    void SetClosedNotification(std::function<void()> notify);
 
     // ---- Entry points for the backend. None of them lets an exception out;
     // errors go to the application's error box. Coordinates are form client
@@ -89,6 +94,7 @@ public:
 
 protected:
     void BoundsChanged(const TRect& old) override;
+    void CursorsChanged() override { UpdateCursor(); }
 
 private:
     std::string Caption_;
@@ -104,6 +110,8 @@ private:
     unsigned HeldButtons_ = 0;
     TPoint LastMouse_;
     TCursor ShownCursor_ = crDefault;
+    TCursor ScreenCursor_ = crDefault;
+    std::function<void()> Closed_;
 
     TControl* ControlAt(int x, int y);
     // Where mouse input at a client point goes: the control holding the

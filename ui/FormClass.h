@@ -7,14 +7,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <type_traits>
+#include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ui/Component.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
-#include "ui/Properties.h"
+#include "ui/LayoutReader.h"
 
 namespace ui {
 
@@ -46,17 +47,12 @@ struct HandlerBinding {
           Bind([method](T& form, TComponent& target, std::string_view event) {
               using Fn = std::function<void(A...)>;
               Fn call = [&form, method](A... args) { (form.*method)(std::forward<A>(args)...); };
-              const TComponent::EventSlot slot = FindEvent(target, event);
-              if constexpr (std::is_same_v<Fn, TNotifyEvent>) {
-                  if (slot.Notify) return static_cast<bool>(*slot.Notify = std::move(call));
-              } else if constexpr (std::is_same_v<Fn, TMouseEvent>) {
-                  if (slot.Mouse) return static_cast<bool>(*slot.Mouse = std::move(call));
-              } else if constexpr (std::is_same_v<Fn, TMouseMoveEvent>) {
-                  if (slot.MouseMove) return static_cast<bool>(*slot.MouseMove = std::move(call));
-              } else if constexpr (std::is_same_v<Fn, TScrollEvent>) {
-                  if (slot.Scroll) return static_cast<bool>(*slot.Scroll = std::move(call));
-              }
-              return false;
+              const std::optional<EventSlot> slot = FindEvent(target, event);
+              Fn* const* member = slot ? std::get_if<Fn*>(&*slot) : nullptr;
+              if (member == nullptr)
+                  return false;
+              **member = std::move(call);
+              return true;
           })
     {
     }

@@ -3,8 +3,8 @@
 // shows.
 #include "ui/Form.h"
 
-#include "ui/Application.h"
 #include "ui/Backend.h"
+#include "ui/Guard.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TShiftState ShiftBit(TMouseButton button)
 // coordinates of `control`'s parent.
 TControl* Hit(TControl& control, TPoint p)
 {
-    if (!control.Visible || !control.BoundsRect().Contains(p))
+    if (!control.Visible() || !control.BoundsRect().Contains(p))
         return nullptr;
     const TPoint inner{p.X - control.Left(), p.Y - control.Top()};
     const auto& children = control.Controls();
@@ -64,7 +64,7 @@ void TForm::Deliver(TControl& target, const std::function<void(TControl&, int, i
 
 void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    Application->Guard([&] {
+    ui::Guard([&] {
         LastMouse_ = {x, y};
         TControl* target = MouseTarget(x, y);
         if (Capture_ == nullptr) {
@@ -79,7 +79,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y
 
 void TForm::HandleMouseMove(TShiftState shift, int x, int y)
 {
-    Application->Guard([&] {
+    ui::Guard([&] {
         LastMouse_ = {x, y};
         // A button we saw go down is no longer held, yet its release never
         // came (another program grabbed the pointer, say): release it now,
@@ -97,7 +97,7 @@ void TForm::HandleMouseMove(TShiftState shift, int x, int y)
 
 void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    Application->Guard([&] {
+    ui::Guard([&] {
         LastMouse_ = {x, y};
         ReleaseButton(button, shift, x, y);
     });
@@ -134,23 +134,24 @@ void TForm::CancelMouseCapture()
 
 void TForm::HandleCaptureLost()
 {
-    Application->Guard([this] { CancelMouseCapture(); });
+    ui::Guard([this] { CancelMouseCapture(); });
 }
 
 TCursor TForm::CursorAt(int x, int y)
 {
-    if (Screen->Cursor() != crDefault)
-        return Screen->Cursor();
+    if (ScreenCursor_ != crDefault)
+        return ScreenCursor_;
     for (TControl* c = MouseTarget(x, y); c != nullptr;
          c = c->Parent()) {
-        if (c->Cursor != crDefault)
-            return c->Cursor;
+        if (c->Cursor() != crDefault)
+            return c->Cursor();
     }
     return crDefault;
 }
 
-void TForm::ScreenCursorChanged()
+void TForm::ScreenCursorChanged(TCursor cursor)
 {
+    ScreenCursor_ = cursor;
     UpdateCursor();
 }
 

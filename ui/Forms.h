@@ -16,6 +16,7 @@
 #include "ui/FormClass.h"
 #include "ui/Image.h"
 #include "ui/Layout.h"
+#include "ui/LayoutReader.h"
 #include "ui/Panel.h"
 #include "ui/Properties.h"
 #include "ui/ScrollBar.h"

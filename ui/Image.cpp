@@ -1,6 +1,5 @@
 #include "ui/Image.h"
 
-#include "ui/Application.h"
 #include "ui/Backend.h"
 #include "ui/Form.h"
 #include "ui/Properties.h"
@@ -22,7 +21,10 @@ TCanvas* TImage::Canvas()
 {
     if (!Bitmap_) {
         TForm* form = Form();
-        const int dpi = form != nullptr ? form->CurrentDpi() : Screen->PixelsPerInch();
+        // Outside a form, the primary screen's, as TScreen::PixelsPerInch
+        // has it.
+        const int dpi =
+            form != nullptr ? form->CurrentDpi() : ui::UsableDpi(ui::backend::PrimaryScreenDpi());
         Bitmap_ = ui::backend::CreateBitmap(Width(), Height(), clCream, dpi);
         Invalidate();
     }

@@ -1,7 +1,7 @@
 // Stored form layouts: data that describes a form's components, their
-// settings and which handler method each event calls, applied when the form
-// is created. The form classes' binding tables are in ui/FormClass.h, the
-// component classes' property tables in ui/Properties.h.
+// settings and which handler method each event calls. The reader that applies
+// one to a form is ui/LayoutReader.h; the form classes' binding tables are in
+// ui/FormClass.h, the component classes' property tables in ui/Properties.h.
 //
 // A layout names everything by text, so that it stays data; the names are
 // checked when it is loaded. An unknown class, property, event, component
@@ -11,13 +11,9 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "ruler/Types.h"
-
-class TComponent;
-class TForm;
 
 namespace ui {
 
@@ -80,23 +76,5 @@ class LayoutError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// What loading needs from a form class: to store a component into the field
-// of the same name, and to bind a handler, found by its method name, to an
-// event slot. Both return false when there is no such field or method.
-class FormBinder {
-public:
-    virtual ~FormBinder() = default;
-    virtual bool BindField(std::string_view name, TComponent* component) const = 0;
-    virtual bool BindHandler(std::string_view method, TComponent& target,
-                             std::string_view event) const = 0;
-    virtual std::vector<std::string> FieldNames() const = 0;
-};
-
-// Applies `layout` to `form`: creates each component by its class name,
-// parents it as the tree says, sets its properties in order, binds its events
-// and fields. Throws LayoutError on any name it cannot resolve and when a
-// field is left without a component of its name.
-void ApplyLayout(TForm& form, const LayoutNode& layout, const FormBinder& binder);
 
 }  // namespace ui

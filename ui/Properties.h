@@ -1,10 +1,10 @@
 // The tables a stored layout is read through. Each class lists, once and in
 // its own file, the properties a layout may set on it (name, kind of value,
-// setter) and the events it may bind; the layout reader (ui/Layout.cpp)
+// setter) and the events it may bind; the layout reader (ui/LayoutReader.cpp)
 // walks them from the component's class up to TComponent.
 //
 // Settings that are accepted and change nothing on these desktops are not
-// in the classes' tables but in one list of their own, in Properties.cpp.
+// in the classes' tables but in one list of their own, in LayoutReader.cpp.
 #pragma once
 
 #include <functional>
@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "ruler/Types.h"
-#include "ui/Component.h"
+#include "ui/Events.h"
 #include "ui/Layout.h"
 
+class TComponent;
 class TControl;
 
 namespace ui {
@@ -37,7 +38,7 @@ struct PropertyDef {
 
 struct EventDef {
     std::string_view Name;
-    std::function<TComponent::EventSlot(TComponent&)> Slot;
+    std::function<EventSlot(TComponent&)> Slot;
 };
 
 struct PropertyTable {
@@ -63,15 +64,18 @@ EventDef Event(std::string_view name, F slot)
     return {name, [slot](TComponent& c) { return slot(static_cast<C&>(c)); }};
 }
 
-inline TComponent::EventSlot Slot(TNotifyEvent& e) { return {&e, nullptr, nullptr, nullptr}; }
-inline TComponent::EventSlot Slot(TMouseEvent& e) { return {nullptr, &e, nullptr, nullptr}; }
-inline TComponent::EventSlot Slot(TMouseMoveEvent& e) { return {nullptr, nullptr, &e, nullptr}; }
-inline TComponent::EventSlot Slot(TScrollEvent& e) { return {nullptr, nullptr, nullptr, &e}; }
+// An event member as a slot; a member of no kind EventSlot lists does not
+// compile.
+template <class E>
+EventSlot Slot(E& event)
+{
+    return EventSlot(std::in_place_type<E*>, &event);
+}
 
 template <class C>
 TControl* CreateFor(TComponent* owner)
 {
-    return TComponent::Create<C>(owner);
+    return C::template Create<C>(owner);
 }
 
 // The value `ident` names among `names`. An identifier not among them is an
@@ -89,12 +93,5 @@ E EnumValue(std::string_view ident, std::initializer_list<std::pair<std::string_
 
 // A value of ValueKind::Colour.
 TColor ColorValue(const LayoutValue& value);
-
-// Sets the property `name` on `component`; a name its class does not list,
-// a value of the wrong kind and a refused value throw.
-void SetProperty(TComponent& component, std::string_view name, const LayoutValue& value);
-
-// The event slot `name` stands for on `component`, or an empty slot.
-TComponent::EventSlot FindEvent(TComponent& component, std::string_view name);
 
 }  // namespace ui

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -22,12 +21,6 @@ Raster::Raster(int width, int height, TColor fill, std::unique_ptr<PixelStore> s
 {
     if (width < 0 || height < 0)
         throw std::invalid_argument("a bitmap cannot have a negative size");
-    // Whichever storage it ends in must be addressable: 32-bit pixels, rows
-    // addressed with pointer differences.
-    const std::uint64_t full = std::uint64_t{4} * static_cast<std::uint64_t>(width) *
-                               static_cast<std::uint64_t>(height);
-    if (full > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
-        CannotMakeBitmap(width, height);
     CheckBitmapSize(width, height);
     Bits_ = Store_->MakeTwoColour(width, height);
     Store_->SlotsChanged(Slots_[0], Slots_[1]);
@@ -149,7 +142,17 @@ void Raster::DoTextOut(TPoint at, const std::string& text)
         brush.Color = Store_->Resolve(brush.Color);
     if (!Promoted_ && !Fits(ink, brush.Style != bsClear ? brush.Color : ink))
         Promote();
+    // The renderer's scratch is part of drawing on this bitmap.
+    try {
+        DrawText(r, at, text, ink, brush);
+    } catch (const NoScratch&) {
+        CannotMakeBitmap(Width_, Height_);
+    }
+}
 
+void Raster::DrawText(const TRect& r, TPoint at, const std::string& text, TColor ink,
+                      const TBrush& brush)
+{
     // Two ways to draw text. A number (all digits) in a font whose digits
     // the toolkit was seen to set side by side is written from its digits'
     // pixels, drawn once per font: the same pixels the toolkit would draw,
@@ -182,7 +185,7 @@ void Raster::RenderText(const TRect& r, TPoint at, const std::string& text, TCol
     }
     const PixelRows scratch = Text_->Scratch(r.Width(), r.Height());
     PixelsOf(r, scratch);
-    Text_->Render({at.X - r.Left, at.Y - r.Top}, text, Font, ink, brush, r.Width(), r.Height());
+    Text_->Render({at.X - r.Left, at.Y - r.Top}, text, Font, ink, brush);
     // Back as bits, unless the toolkit left a colour neither slot holds (an
     // antialiased edge, say): the raster then takes 32 bits per pixel.
     if (!Promoted_ && !BitsFrom(scratch, r))

@@ -1,5 +1,6 @@
-// The bitmap both backends make: its pixels in a backend's store, its text
-// from a backend's renderer, everything else drawn here.
+// The bitmap (TBitmap, ui/Bitmap.h): its pixels in a backend's store, its
+// text from a backend's renderer, everything else drawn here. A paint shows
+// it from its store (Surface::Blit).
 //
 // A raster that holds at most two colours (the blank bitmap's colour counts)
 // keeps one bit per pixel: a bit names one of two colour slots. The strip is
@@ -22,7 +23,6 @@
 
 #include "ruler/Canvas.h"
 #include "ruler/Types.h"
-#include "ui/Bitmap.h"
 #include "ui/DigitGlyphs.h"
 #include "ui/PixelRows.h"
 #include "ui/PixelStore.h"
@@ -30,22 +30,23 @@
 
 namespace ui {
 
-class Raster final : public TBitmap, private TCanvas {
+class Raster final : private TCanvas {
 public:
     enum class Storage { TwoColour, FullColour };
 
     // Throws std::invalid_argument when the size is negative, and
-    // CannotMakeBitmap's error when no storage could hold it, it is over the
-    // layer's limit (ui/BitmapLimit.h) or the store cannot make it; the size
-    // is checked before the store is asked for any memory.
+    // CannotMakeBitmap's error when it is over the layer's limit
+    // (ui/BitmapLimit.h) or the store cannot make it; the size is checked
+    // before the store is asked for any memory.
     Raster(int width, int height, TColor fill, std::unique_ptr<PixelStore> store,
            std::unique_ptr<TextRenderer> text);
     ~Raster() override;
 
-    int Width() const override { return Width_; }
-    int Height() const override { return Height_; }
-    ::TCanvas& Canvas() override { return *this; }
-    TColor Pixel(int x, int y) const override;
+    int Width() const { return Width_; }
+    int Height() const { return Height_; }
+    ::TCanvas& Canvas() { return *this; }
+    // Reads one pixel back; (x, y) must lie inside the bitmap.
+    TColor Pixel(int x, int y) const;
 
     Storage Stored() const { return Promoted_ ? Storage::FullColour : Storage::TwoColour; }
     // The bytes the pixels take now.
@@ -84,6 +85,10 @@ private:
     // Writes `r`'s pixels as 32-bit ones to `to`, whose row 0, column 0
     // receives r's top-left pixel.
     void PixelsOf(const TRect& r, const PixelRows& to) const;
+    // Writes `text` (r: its bounds, clipped) from its digits or through the
+    // renderer.
+    void DrawText(const TRect& r, TPoint at, const std::string& text, TColor ink,
+                  const TBrush& brush);
     // Writes a number's bits from its digits.
     void StampNumber(const DigitGlyphs& digits, TPoint at, const std::string& text, TColor ink);
     // Has the renderer draw `text` on a scratch holding the pixels of `r`

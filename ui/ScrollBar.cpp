@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "ui/Application.h"
 #include "ui/Backend.h"
 #include "ui/Form.h"
+#include "ui/Guard.h"
 #include "ui/Properties.h"
 
 const ui::PropertyTable& TScrollBar::Properties()
@@ -45,7 +45,7 @@ void TScrollBar::SetParams(int position, int min, int max)
     if (max < min)
         throw std::invalid_argument("scroll bar property out of range");
     const bool rangeChanged = min != Min_ || max != Max_;
-    const int clamped = std::clamp(position, min, max);
+    const int clamped = std::clamp(position, min, MaxPositionOf(min, max, PageSize_));
     const bool moved = clamped != Position_;
     Min_ = min;
     Max_ = max;
@@ -53,7 +53,7 @@ void TScrollBar::SetParams(int position, int min, int max)
     if (!Peer_)
         return;
     if (rangeChanged)
-        Peer_->SetRange(Min_, Max_, PageSize_);
+        Peer_->SetRange(Min_, Max_, PageSize_, MaxPosition());
     // A new range may have moved the native thumb too.
     if (rangeChanged || moved)
         Peer_->SetPosition(Position_);
@@ -78,10 +78,18 @@ void TScrollBar::SetPageSize(int value)
     if (value < 0 || value > Max_ - Min_ + 1)
         throw std::invalid_argument("scroll bar page size out of range");
     PageSize_ = value;
+    Position_ = std::min(Position_, MaxPosition());
     if (Peer_) {
-        Peer_->SetRange(Min_, Max_, PageSize_);
+        Peer_->SetRange(Min_, Max_, PageSize_, MaxPosition());
         Peer_->SetPosition(Position_);
     }
+}
+
+int TScrollBar::MaxPositionOf(int min, int max, int pageSize)
+{
+    // A page wider than the range (the range narrowed after it was set)
+    // leaves the one position Min.
+    return std::max(min, pageSize > 0 ? max - (pageSize - 1) : max);
 }
 
 int TScrollBar::NewPosition(TScrollCode code, int trackPos) const
@@ -95,15 +103,15 @@ int TScrollBar::NewPosition(TScrollCode code, int trackPos) const
     case scPosition:
     case scTrack: position = trackPos; break;
     case scTop: position = Min_; break;
-    case scBottom: position = Max_; break;
+    case scBottom: position = MaxPosition(); break;
     case scEndScroll: break;
     }
-    return std::clamp(position, Min_, Max_);
+    return std::clamp(position, Min_, MaxPosition());
 }
 
 void TScrollBar::Scroll(TScrollCode code, int trackPos)
 {
-    const bool done = Application->Guard([&] {
+    const bool done = ui::Guard([&] {
         int position = NewPosition(code, trackPos);
         if (OnScroll)
             OnScroll(this, code, position);
@@ -143,7 +151,7 @@ void TScrollBar::PushState()
 {
     if (!Peer_)
         return;
-    Peer_->SetRange(Min_, Max_, PageSize_);
+    Peer_->SetRange(Min_, Max_, PageSize_, MaxPosition());
     Peer_->SetSteps(SmallChange_, LargeChange_);
     Peer_->SetPosition(Position_);
 }

@@ -1,7 +1,7 @@
 // TScrollBar: a native horizontal scroll bar.
 //
 // For each user action the backend reports a scroll code (Scroll); the bar
-// works out the new position, clamps it to Min ... Max and hands it to
+// works out the new position, clamps it to Min ... MaxPosition() and hands it to
 // OnScroll (TScrollEvent, ui/Component.h). Every gesture ends with
 // scEndScroll.
 #pragma once
@@ -32,7 +32,12 @@ public:
     int PageSize() const { return PageSize_; }
     TScrollBarKind Kind() const { return sbHorizontal; }
 
-    // Positions outside Min ... Max are clamped; Max < Min throws.
+    // The highest position: Max less the page but one, as a native bar with
+    // a page keeps its thumb inside the track (Max itself without a page).
+    // The one rule for the position and for what the native bar is told.
+    int MaxPosition() const { return MaxPositionOf(Min_, Max_, PageSize_); }
+
+    // Positions outside Min ... MaxPosition() are clamped; Max < Min throws.
     void SetParams(int position, int min, int max);
     void SetPosition(int value) { SetParams(value, Min_, Max_); }
     void SetMin(int value) { SetParams(Position_, value, Max_); }
@@ -65,5 +70,6 @@ private:
     int LargeChange_ = 1;
     int PageSize_ = 0;
     std::unique_ptr<ui::ScrollBarPeer> Peer_;
+    static int MaxPositionOf(int min, int max, int pageSize);
     void PushState();
 };

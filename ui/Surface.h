@@ -15,7 +15,8 @@ public:
     virtual ~Surface() = default;
     // `color` may be a system colour; the backend resolves it.
     virtual void Fill(const TRect& rect, TColor color) = 0;
-    // Copies `source` (in bitmap pixels, inside the bitmap) to `at`.
+    // Copies `source` (in bitmap pixels, inside the bitmap) to `at`, drawn
+    // from the bitmap's pixel store.
     virtual void Blit(const TBitmap& bitmap, const TRect& source, TPoint at) = 0;
     // Later operations leave `rect` untouched.
     virtual void Exclude(const TRect& rect) = 0;

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "ui/Backend.h"
+#include "ui/Bitmap.h"
+#include "ui/Surface.h"
 
 class PixelSurface final : public ui::Surface {
 public:

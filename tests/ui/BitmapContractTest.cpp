@@ -11,16 +11,11 @@
 #include "tests/support/CanvasContract.h"
 #include "tests/ui/BitmapBlit.h"
 #include "ui/Backend.h"
-#include "ui/Raster.h"
+#include "ui/Bitmap.h"
 
 namespace {
 
 using Storage = ui::Raster::Storage;
-
-const ui::Raster& Base(const TBitmap& bitmap)
-{
-    return dynamic_cast<const ui::Raster&>(bitmap);
-}
 
 class BackendSurface final : public ContractSurface {
 public:
@@ -51,7 +46,7 @@ std::unique_ptr<ContractSurface> MakePromotedSurface(int width, int height)
     c.FillRect({0, 0, 1, 1});
     c.Brush.Color = RGBToColor(4, 5, 6);
     c.FillRect({0, 0, 1, 1});
-    if (width > 0 && height > 0 && Base(*bitmap).Stored() != Storage::FullColour)
+    if (width > 0 && height > 0 && bitmap->Stored() != Storage::FullColour)
         return nullptr;
     return std::make_unique<BackendSurface>(std::move(bitmap));
 }
@@ -125,9 +120,9 @@ std::string Hex(TColor colour)
 TEST(BackendBitmapStorage, TwoColoursKeepOneBitPerPixel)
 {
     const auto bitmap = TwoColourPicture(83, 30);
-    EXPECT_EQ(Base(*bitmap).Stored(), Storage::TwoColour);
+    EXPECT_EQ(bitmap->Stored(), Storage::TwoColour);
     // Whole 32-bit words per row, as a 1-bpp DIB has them.
-    EXPECT_EQ(Base(*bitmap).StorageBytes(), 12u * 30u);
+    EXPECT_EQ(bitmap->StorageBytes(), 12u * 30u);
 
     const std::vector<TColor> pixels = Pixels(*bitmap);
     int black = 0, cream = 0;
@@ -154,9 +149,9 @@ TEST(BackendBitmapStorage, TheRulerStaysOneBitPerPixel)
                 others += p != clCream && p != kInk ? 1 : 0;
             }
         EXPECT_EQ(others, 0) << "label pixels neither ink nor cream";
-        EXPECT_EQ(Base(*bitmap).Stored(), Storage::TwoColour);
+        EXPECT_EQ(bitmap->Stored(), Storage::TwoColour);
         // 1 MB at 96 dpi, 2 MB at 192.
-        EXPECT_LE(Base(*bitmap).StorageBytes(), std::size_t{1} << 20 << (dpi / 96 - 1));
+        EXPECT_LE(bitmap->StorageBytes(), std::size_t{1} << 20 << (dpi / 96 - 1));
     }
 }
 
@@ -186,11 +181,11 @@ TEST(BackendBitmapStorage, AThirdColourPromotesWithEveryEarlierPixelIntact)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.What);
         auto bitmap = TwoColourPicture(kW, kH);
-        ASSERT_EQ(Base(*bitmap).Stored(), Storage::TwoColour);
+        ASSERT_EQ(bitmap->Stored(), Storage::TwoColour);
         const std::vector<TColor> before = Pixels(*bitmap);
         k.Draw(bitmap->Canvas());
-        EXPECT_EQ(Base(*bitmap).Stored(), Storage::FullColour);
-        EXPECT_EQ(Base(*bitmap).StorageBytes(), std::size_t{kW} * kH * 4);
+        EXPECT_EQ(bitmap->Stored(), Storage::FullColour);
+        EXPECT_EQ(bitmap->StorageBytes(), std::size_t{kW} * kH * 4);
 
         int changed = 0, wrong = 0;
         std::ostringstream first;
@@ -250,7 +245,7 @@ TEST(BackendBitmapStorage, ColoursItHoldsOrDrawsNowhereDoNotPromote)
         SCOPED_TRACE(what);
         auto bitmap = TwoColourPicture(kW, kH);
         draw(bitmap->Canvas());
-        EXPECT_EQ(Base(*bitmap).Stored(), Storage::TwoColour);
+        EXPECT_EQ(bitmap->Stored(), Storage::TwoColour);
     }
     // After the whole fill, exactly that colour and the line.
     auto bitmap = TwoColourPicture(kW, kH);
@@ -282,7 +277,7 @@ TEST(BackendBitmapStorage, TextInTheOneColourHeldStaysThatColourWhenASecondComes
                 const bool filled = x >= 70 && x < 80 && y >= 20 && y < 28;
                 ASSERT_EQ(bitmap->Pixel(x, y), filled ? kInk : clCream) << x << ", " << y;
             }
-        EXPECT_EQ(Base(*bitmap).Stored(), Storage::TwoColour);
+        EXPECT_EQ(bitmap->Stored(), Storage::TwoColour);
     }
 }
 
@@ -324,7 +319,7 @@ TEST(BackendBitmapText, NumbersOnTwoColoursAreExactlyWhatTheToolkitDraws)
             full->Canvas().Brush.Color = passing;
             full->Canvas().FillRect({kW - 1, kH - 1, kW, kH});
         }
-        ASSERT_EQ(Base(*full).Stored(), Storage::FullColour);
+        ASSERT_EQ(full->Stored(), Storage::FullColour);
         for (TBitmap* bitmap : {two.get(), full.get()}) {
             TCanvas& c = bitmap->Canvas();
             c.Pen.Color = kInk;
@@ -339,7 +334,7 @@ TEST(BackendBitmapText, NumbersOnTwoColoursAreExactlyWhatTheToolkitDraws)
             for (const TextCase& text : texts)
                 c.TextOut(text.X, text.Y, text.Text);
         }
-        EXPECT_EQ(Base(*two).Stored(), Storage::TwoColour);
+        EXPECT_EQ(two->Stored(), Storage::TwoColour);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 ASSERT_EQ(two->Pixel(x, y), full->Pixel(x, y)) << x << ", " << y;
@@ -369,7 +364,7 @@ TEST(BackendBitmapShown, AnySubRectangleShowsExactlyTheStoredPixels)
             bitmap->Canvas().Pen.Color = kThird;
             bitmap->Canvas().MoveTo(0, 15);
             bitmap->Canvas().LineTo(kW, 15);
-            ASSERT_EQ(Base(*bitmap).Stored(), Storage::FullColour);
+            ASSERT_EQ(bitmap->Stored(), Storage::FullColour);
         }
         for (const TRect& r : rects) {
             SCOPED_TRACE(std::string(promoted ? "32-bit" : "one bit per pixel") + ", rectangle (" +

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/PixelStore.h"
-#include "ui/Raster.h"
+#include "ui/Bitmap.h"
 #include "ui/TextRenderer.h"
 
 namespace {
@@ -76,9 +76,9 @@ public:
         return {Scratch_.data(), static_cast<std::ptrdiff_t>(width) * 4};
     }
 
-    void Render(TPoint at, const std::string& text, const TFont&, TColor ink, const TBrush&,
-                int width, int height) override
+    void Render(TPoint at, const std::string& text, const TFont&, TColor ink, const TBrush&) override
     {
+        const int width = ScratchWidth_, height = ScratchHeight_;
         ++Renders;
         const auto put = [&](int x, int y, TColor colour) {
             if (x >= 0 && y >= 0 && x < width && y < height)

@@ -215,8 +215,8 @@ class ScreenCursor : public MouseRouting, public ::testing::WithParamInterface<C
 
 TEST_P(ScreenCursor, AnythingButDefaultOverridesEveryControlsCursor)
 {
-    Form->Picture->Cursor = crArrow;
-    Form->Box->Cursor = crDefault;
+    Form->Picture->SetCursor(crArrow);
+    Form->Box->SetCursor(crDefault);
     Screen->SetCursor(GetParam().ScreenCursor);
     EXPECT_EQ(Form->CursorAt(GetParam().Client.X, GetParam().Client.Y), GetParam().Expected);
 }
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MouseRouting, SettingTheScreenCursorBackToDefaultRestoresTheControlsOwn)
 {
-    Form->Picture->Cursor = crArrow;
+    Form->Picture->SetCursor(crArrow);
     Screen->SetCursor(crSizeWE);
     ASSERT_EQ(Form->CursorAt(100, 70), crSizeWE);
     Screen->SetCursor(crDefault);

@@ -1,5 +1,6 @@
 // Scroll notifications: the new position each code leads to, clamped, shown
 // to OnScroll before the bar takes it.
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -126,5 +127,44 @@ TEST_F(ScrollBarFixture, SettingsOutsideTheRangeAreClampedOrRefused)
     EXPECT_EQ(Bar->Max(), 1000);
     EXPECT_TRUE(Calls.empty()) << "setting the position is not a user action";
 }
+
+// With a page, the highest position is Max less the page but one, for the
+// codes and for what the program sets, as the native bar keeps its thumb.
+struct PageCase {
+    const char* Name;
+    int PageSize;
+    std::function<void(TScrollBar&)> Do;
+    int Expected;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.Name; }
+
+class ScrollPage : public ScrollBarFixture, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(ScrollPage, ThePositionStaysAtOrBelowMaxLessThePageButOne)
+{
+    const PageCase& c = GetParam();
+    Bar->SetPosition(500);
+    Bar->SetPageSize(c.PageSize);
+    EXPECT_EQ(Bar->MaxPosition(), c.PageSize > 0 ? 1000 - (c.PageSize - 1) : 1000);
+    c.Do(*Bar);
+    EXPECT_EQ(Bar->Position(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probe, ScrollPage,
+    ::testing::Values(
+        PageCase{"BottomWithoutAPage", 0, [](TScrollBar& b) { b.Scroll(scBottom); }, 1000},
+        PageCase{"BottomWithAPageOfOne", 1, [](TScrollBar& b) { b.Scroll(scBottom); }, 1000},
+        PageCase{"Bottom", 101, [](TScrollBar& b) { b.Scroll(scBottom); }, 900},
+        PageCase{"LineDownClamps", 101, [](TScrollBar& b) { b.SetPosition(895); b.Scroll(scLineDown); }, 900},
+        PageCase{"PageDownClamps", 101, [](TScrollBar& b) { b.SetPosition(880); b.Scroll(scPageDown); }, 900},
+        PageCase{"TrackClamps", 101, [](TScrollBar& b) { b.Scroll(scTrack, 1000); }, 900},
+        PageCase{"PositionClamps", 101, [](TScrollBar& b) { b.Scroll(scPosition, 950); }, 900},
+        PageCase{"SetPositionClamps", 101, [](TScrollBar& b) { b.SetPosition(1000); }, 900},
+        PageCase{"AWiderPageMovesThePosition", 101, [](TScrollBar& b) { b.SetPosition(900); b.SetPageSize(201); }, 800},
+        PageCase{"ANarrowerRangeMovesThePosition", 101, [](TScrollBar& b) { b.SetPosition(900); b.SetMax(600); }, 500},
+        PageCase{"APageAsWideAsTheRangeLeavesMin", 1001, [](TScrollBar& b) { b.Scroll(scBottom); }, 0}),
+    [](const ::testing::TestParamInfo<PageCase>& paramInfo) { return paramInfo.param.Name; });
 
 }  // namespace

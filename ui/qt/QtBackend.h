@@ -7,6 +7,10 @@
 #include <QRect>
 
 #include "ui/Backend.h"
+#include "ui/Bitmap.h"
+#include "ui/Form.h"
+#include "ui/ScrollBar.h"
+#include "ui/Surface.h"
 
 class QScreen;
 class QWidget;

@@ -12,7 +12,7 @@
 
 #include "ui/Backend.h"
 #include "ui/BitmapLimit.h"
-#include "ui/Raster.h"
+#include "ui/Bitmap.h"
 #include "ui/qt/QtBackend.h"
 
 namespace ui::qt {
@@ -113,9 +113,7 @@ private:
 // Text in a QFont resolved once per font, drawn on a QImage scratch.
 class QtTextRenderer final : public TextRenderer {
 public:
-    // `width` x `height`: the bitmap's size, which a scratch that cannot be
-    // had reports.
-    QtTextRenderer(int width, int height, int dpi) : Width_(width), Height_(height), Dpi_(dpi) {}
+    explicit QtTextRenderer(int dpi) : Dpi_(dpi) {}
 
     TRect Bounds(TPoint at, const std::string& text, const TFont& font) override
     {
@@ -160,7 +158,7 @@ public:
             Scratch_ = QImage(std::max(Scratch_.width(), width), std::max(Scratch_.height(), height),
                               QImage::Format_RGB32);
             if (Scratch_.isNull())
-                CannotMakeBitmap(Width_, Height_);
+                throw NoScratch{};
             ScratchRows_ = {reinterpret_cast<std::uint32_t*>(Scratch_.bits()),
                             static_cast<std::ptrdiff_t>(Scratch_.bytesPerLine())};
         }
@@ -168,7 +166,7 @@ public:
     }
 
     void Render(TPoint at, const std::string& text, const TFont& font, TColor ink,
-                const TBrush& brush, int, int) override
+                const TBrush& brush) override
     {
         const MadeFont& made = Made(font);
         // One painter serves label after label on the scratch (the raster
@@ -205,8 +203,6 @@ private:
         std::unordered_map<char16_t, CharBox> Chars;
     };
 
-    int Width_;
-    int Height_;
     int Dpi_;
     QImage Scratch_;
     PixelRows ScratchRows_;
@@ -220,7 +216,7 @@ private:
 
     MadeFont& Made(const TFont& font)
     {
-        if (!Made_ || !(Made_->Font == font)) {
+        if (!Made_ || !SameFace(Made_->Font, font)) {
             // Resolving a font is the costly part of a label; a row of labels
             // in one font resolves it once.
             QFont qtFont(QString::fromStdString(font.Name));
@@ -244,14 +240,14 @@ private:
 
 void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source)
 {
-    static_cast<const QtPixelStore&>(static_cast<const Raster&>(bitmap).Store())
-        .Draw(painter, at, source);
+    // Every store is this backend's: CreateBitmap below makes them all.
+    static_cast<const QtPixelStore&>(bitmap.Store()).Draw(painter, at, source);
 }
 
 }  // namespace ui::qt
 
-std::unique_ptr<TBitmap> ui::backend::CreateBitmap(int width, int height, TColor fill, int dpi)
+std::unique_ptr<ui::Raster> ui::backend::CreateBitmap(int width, int height, TColor fill, int dpi)
 {
     return std::make_unique<ui::Raster>(width, height, fill, std::make_unique<ui::qt::QtPixelStore>(),
-                                        std::make_unique<ui::qt::QtTextRenderer>(width, height, dpi));
+                                        std::make_unique<ui::qt::QtTextRenderer>(dpi));
 }

@@ -50,9 +50,11 @@ public:
         setGeometry(DevicePixels::Of(*this).ToLogical(clientRect));
     }
 
-    void SetRange(int min, int max, int pageSize) override
+    // Qt's value goes up to its maximum whatever the page: the maximum is
+    // the highest position.
+    void SetRange(int min, int, int pageSize, int maxPosition) override
     {
-        setRange(min, max);
+        setRange(min, maxPosition);
         // Qt sizes the thumb from the page step; a page size of 0 asks for
         // the smallest thumb.
         Page_ = pageSize;

@@ -8,6 +8,10 @@
 #include <string_view>
 
 #include "ui/Backend.h"
+#include "ui/Bitmap.h"
+#include "ui/Form.h"
+#include "ui/ScrollBar.h"
+#include "ui/Surface.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -53,6 +57,13 @@ public:
     explicit GdiObject(HGDIOBJ object) : Object_(object) {}
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
+    GdiObject(GdiObject&& other) noexcept : Object_(other.Release()) {}
+    GdiObject& operator=(GdiObject&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
     ~GdiObject() { Reset(); }
 
     HGDIOBJ Get() const { return Object_; }
@@ -61,6 +72,12 @@ public:
         if (Object_ != nullptr)
             DeleteObject(Object_);
         Object_ = object;
+    }
+    HGDIOBJ Release()
+    {
+        HGDIOBJ object = Object_;
+        Object_ = nullptr;
+        return object;
     }
 
 private:
@@ -100,9 +117,9 @@ private:
 };
 
 // A top-down DIB section of `bitCount` bits per pixel (1 with a two-entry
-// colour table, or 32), its pixels at *bits; null when it cannot be made.
-// An empty one keeps one hidden pixel: a DIB cannot be empty.
-HBITMAP MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits);
+// colour table, or 32), its pixels at *bits; none (a null object) when it
+// cannot be made. An empty one keeps one hidden pixel: a DIB cannot be empty.
+GdiObject MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits);
 
 // Copies width x height pixels of a bitmap made by this backend, from
 // (fromX, fromY), to (x, y) of `target`.

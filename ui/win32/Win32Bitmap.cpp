@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/BitmapLimit.h"
-#include "ui/Raster.h"
+#include "ui/Bitmap.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace ui::win32 {
@@ -26,7 +27,7 @@ RGBQUAD ToQuad(TColor rgb)
 
 }  // namespace
 
-HBITMAP MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
+GdiObject MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
 {
     struct {
         BITMAPINFOHEADER Header;
@@ -41,12 +42,10 @@ HBITMAP MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
     info.Header.biCompression = BI_RGB;
     info.Header.biClrUsed = bitCount == 1 ? 2 : 0;
     *bits = nullptr;
-    HBITMAP made = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info),
-                                    DIB_RGB_COLORS, bits, nullptr, 0);
-    if (made != nullptr && *bits == nullptr) {
-        DeleteObject(made);
-        made = nullptr;
-    }
+    GdiObject made(CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info),
+                                    DIB_RGB_COLORS, bits, nullptr, 0));
+    if (*bits == nullptr)
+        made.Reset();
     return made;
 }
 
@@ -76,7 +75,7 @@ public:
     {
         void* bits = nullptr;
         if (Dc_.Make())
-            Mono_.Reset(MakeDib(Dc_.Get(), width, height, 1, &bits));
+            Mono_ = MakeDib(Dc_.Get(), width, height, 1, &bits);
         if (Mono_.Get() == nullptr)
             CannotMakeBitmap(width, height);
         SelectObject(Dc_.Get(), Mono_.Get());
@@ -94,7 +93,7 @@ public:
     PixelRows MakeFullColour(int width, int height) override
     {
         void* bits = nullptr;
-        FullDib_.Reset(MakeDib(Dc_.Get(), width, height, 32, &bits));
+        FullDib_ = MakeDib(Dc_.Get(), width, height, 32, &bits);
         if (FullDib_.Get() == nullptr)
             CannotMakeBitmap(width, height);
         return {static_cast<std::uint32_t*>(bits), static_cast<std::ptrdiff_t>(std::max(width, 1)) * 4};
@@ -119,9 +118,7 @@ private:
 // GDI's text, drawn on a 32-bpp scratch in a memory DC of its own.
 class Win32TextRenderer final : public TextRenderer {
 public:
-    // `width` x `height`: the bitmap's size, which a scratch that cannot be
-    // had reports.
-    Win32TextRenderer(int width, int height, int dpi) : Width_(width), Height_(height), Dpi_(dpi) {}
+    explicit Win32TextRenderer(int dpi) : Dpi_(dpi) {}
 
     TRect Bounds(TPoint at, const std::string& text, const TFont& font) override
     {
@@ -145,14 +142,14 @@ public:
     {
         if (ScratchWidth_ < width || ScratchHeight_ < height) {
             if (!ScratchDc_.Make())
-                CannotMakeBitmap(Width_, Height_);
+                throw NoScratch{};
             const int w = std::max(ScratchWidth_, width), h = std::max(ScratchHeight_, height);
             void* bits = nullptr;
-            HBITMAP made = MakeDib(ScratchDc_.Get(), w, h, 32, &bits);
-            if (made == nullptr)
-                CannotMakeBitmap(Width_, Height_);
-            SelectObject(ScratchDc_.Get(), made);
-            Scratch_.Reset(made);
+            GdiObject made = MakeDib(ScratchDc_.Get(), w, h, 32, &bits);
+            if (made.Get() == nullptr)
+                throw NoScratch{};
+            SelectObject(ScratchDc_.Get(), made.Get());
+            Scratch_ = std::move(made);
             ScratchBits_ = static_cast<std::uint32_t*>(bits);
             ScratchWidth_ = w;
             ScratchHeight_ = h;
@@ -161,7 +158,7 @@ public:
     }
 
     void Render(TPoint at, const std::string& text, const TFont& font, TColor ink,
-                const TBrush& brush, int, int) override
+                const TBrush& brush) override
     {
         const std::wstring wide = Widen(text);
         SelectObject(ScratchDc_.Get(), Font(font));
@@ -189,8 +186,6 @@ public:
     }
 
 private:
-    int Width_;
-    int Height_;
     int Dpi_;
     // The font and the scratch before the DC they are selected into, which
     // goes first.
@@ -206,8 +201,7 @@ private:
     // makes it once.
     HFONT Font(const TFont& font)
     {
-        if (Font_.Get() == nullptr || !(font.Name == MadeFont_.Name && font.Size == MadeFont_.Size &&
-                                  font.Pitch == MadeFont_.Pitch)) {
+        if (Font_.Get() == nullptr || !SameFace(MadeFont_, font)) {
             // A negative height asks for the character height in pixels:
             // points at the bitmap's DPI. Crisp glyphs, as a classic screen
             // font draws: a label then adds no colour of its own, so the
@@ -235,15 +229,15 @@ private:
 void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& bitmap, int fromX,
                 int fromY)
 {
-    static_cast<const Win32PixelStore&>(static_cast<const Raster&>(bitmap).Store())
-        .Blit(target, x, y, width, height, fromX, fromY);
+    // Every store is this backend's: CreateBitmap below makes them all.
+    static_cast<const Win32PixelStore&>(bitmap.Store()).Blit(target, x, y, width, height, fromX, fromY);
 }
 
 }  // namespace ui::win32
 
-std::unique_ptr<TBitmap> ui::backend::CreateBitmap(int width, int height, TColor fill, int dpi)
+std::unique_ptr<ui::Raster> ui::backend::CreateBitmap(int width, int height, TColor fill, int dpi)
 {
-    return std::make_unique<ui::Raster>(
-        width, height, fill, std::make_unique<ui::win32::Win32PixelStore>(),
-        std::make_unique<ui::win32::Win32TextRenderer>(width, height, dpi));
+    return std::make_unique<ui::Raster>(width, height, fill,
+                                        std::make_unique<ui::win32::Win32PixelStore>(),
+                                        std::make_unique<ui::win32::Win32TextRenderer>(dpi));
 }

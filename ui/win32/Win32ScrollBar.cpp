@@ -1,10 +1,23 @@
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "ui/win32/Win32Backend.h"
 
 namespace ui::win32 {
 
 namespace {
+
+class ScrollBarControl;
+
+// The scroll bars made here and not yet destroyed. WM_HSCROLL names a window
+// that anyone may send it with, and any window may carry user data: only a
+// window found here is one of ours.
+std::vector<ScrollBarControl*>& LiveBars()
+{
+    static std::vector<ScrollBarControl*> live;
+    return live;
+}
 
 // The native scroll bar control. It reports each user action to its form
 // as WM_HSCROLL; the form hands it back here, where it becomes a scroll code
@@ -19,10 +32,13 @@ public:
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the scroll bar");
         SetWindowLongPtrW(Window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        LiveBars().push_back(this);
     }
 
     ~ScrollBarControl() override
     {
+        auto& live = LiveBars();
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
         // The form's window may already have taken its children with it.
         if (IsWindow(Window_) &&
             GetWindowLongPtrW(Window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
@@ -36,7 +52,9 @@ public:
         MoveWindow(Window_, r.Left, r.Top, r.Width(), r.Height(), TRUE);
     }
 
-    void SetRange(int min, int max, int pageSize) override
+    // The control keeps its position at or below max - (pageSize - 1) by
+    // itself, the same rule as the highest position.
+    void SetRange(int min, int max, int pageSize, int) override
     {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
@@ -58,6 +76,8 @@ public:
         info.nPos = position;
         SetScrollInfo(Window_, SB_CTL, &info, TRUE);
     }
+
+    HWND Window() const { return Window_; }
 
     void Notify(int request, int position16)
     {
@@ -103,10 +123,12 @@ bool DispatchScroll(HWND control, int request, int position16)
 {
     if (control == nullptr)
         return false;
-    auto* bar = reinterpret_cast<ScrollBarControl*>(GetWindowLongPtrW(control, GWLP_USERDATA));
-    if (bar == nullptr)
+    const auto& live = LiveBars();
+    const auto bar = std::find_if(live.begin(), live.end(),
+                                  [control](const ScrollBarControl* b) { return b->Window() == control; });
+    if (bar == live.end())
         return false;
-    bar->Notify(request, position16);
+    (*bar)->Notify(request, position16);
     return true;
 }
 

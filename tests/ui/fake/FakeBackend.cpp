@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "ui/Backend.h"
+#include "ui/Bitmap.h"
+#include "ui/Form.h"
 
 namespace fake {
 
@@ -14,6 +16,8 @@ namespace {
 
 Size Granted;
 std::vector<std::string> ErrorBoxes;
+std::vector<TRect> Invalidated;
+std::vector<TCursor> Cursors;
 
 class LimitedWindow final : public ui::FormPeer {
 public:
@@ -31,9 +35,9 @@ public:
     void SetBorderStyle(TFormBorderStyle) override {}
     void Show() override {}
     void Close() override { Form_.HandleClosed(); }
-    void Invalidate(const TRect&) override {}
+    void Invalidate(const TRect& rect) override { Invalidated.push_back(rect); }
     void SetMouseCapture(bool) override {}
-    void SetCursor(TCursor) override {}
+    void SetCursor(TCursor cursor) override { Cursors.push_back(cursor); }
     int Dpi() const override { return TheScreen.Dpi; }
 
 private:
@@ -43,7 +47,7 @@ private:
 class NoScrollBar final : public ui::ScrollBarPeer {
 public:
     void SetBounds(const TRect&) override {}
-    void SetRange(int, int, int) override {}
+    void SetRange(int, int, int, int) override {}
     void SetSteps(int, int) override {}
     void SetPosition(int) override {}
 };
@@ -58,6 +62,16 @@ Size ClientSize()
 std::vector<std::string> TakeErrorBoxMessages()
 {
     return std::exchange(ErrorBoxes, {});
+}
+
+std::vector<TRect> TakeInvalidated()
+{
+    return std::exchange(Invalidated, {});
+}
+
+std::vector<TCursor> TakeCursors()
+{
+    return std::exchange(Cursors, {});
 }
 
 }  // namespace fake

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ruler/Types.h"
+
 namespace fake {
 
 struct Screen {
@@ -26,5 +28,10 @@ Size ClientSize();
 
 // The messages of the error boxes shown since the last call.
 std::vector<std::string> TakeErrorBoxMessages();
+
+// What the form's window was asked since the last call: the rectangles to
+// repaint, the cursors to show.
+std::vector<TRect> TakeInvalidated();
+std::vector<TCursor> TakeCursors();
 
 }  // namespace fake

@@ -13,13 +13,14 @@ std::vector<TColor> Shown(const TBitmap& bitmap, const TRect& source)
     const int width = source.Width() + 2, height = source.Height() + 2;
     HDC dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
-    HBITMAP target = dc != nullptr ? ui::win32::MakeDib(dc, width, height, 32, &bits) : nullptr;
-    if (target == nullptr) {
+    ui::win32::GdiObject target =
+        dc != nullptr ? ui::win32::MakeDib(dc, width, height, 32, &bits) : ui::win32::GdiObject();
+    if (target.Get() == nullptr) {
         if (dc != nullptr)
             DeleteDC(dc);
         return {};
     }
-    HGDIOBJ old = SelectObject(dc, target);
+    HGDIOBJ old = SelectObject(dc, target.Get());
     const DWORD mark = ui::win32::ToDibPixel(RGBToColor(1, 2, 3));
     auto* pixels32 = static_cast<DWORD*>(bits);
     std::fill(pixels32, pixels32 + width * height, mark);
@@ -38,7 +39,7 @@ std::vector<TColor> Shown(const TBitmap& bitmap, const TRect& source)
                 strayed = true;
         }
     SelectObject(dc, old);
-    DeleteObject(target);
+    target.Reset();
     DeleteDC(dc);
     if (strayed)
         return {};

@@ -69,6 +69,29 @@ TEST_P(ScrollRequest, BecomesItsScrollCodeAndTheStripFollows)
     EXPECT_EQ(Form1->Panel1->Left(), -c.To);
 }
 
+// WM_HSCROLL names the window it comes from, and any program may send it:
+// from a window that is not one of our scroll bars, whatever user data that
+// window carries (the form's own holds its peer), it is no request.
+TEST_F(ScrollRequest, FromAWindowNotOneOfOurScrollBarsIsIgnored)
+{
+    Form1->ScrollBar1->SetPosition(500);
+    int bogus = 0;
+    HWND other = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 1, 1, Window, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    SetWindowLongPtrW(other, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&bogus));
+    for (HWND from : {other, Window}) {
+        SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), reinterpret_cast<LPARAM>(from));
+        SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(from));
+    }
+    DestroyWindow(other);
+
+    EXPECT_EQ(Codes, std::vector<TScrollCode>{});
+    EXPECT_EQ(Form1->ScrollBar1->Position(), 500);
+    EXPECT_EQ(NativePosition(), 500);
+    EXPECT_EQ(bogus, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Form1, ScrollRequest,
     ::testing::Values(RequestCase{"LineLeft", 500, SB_LINELEFT, 0, scLineUp, 490},
