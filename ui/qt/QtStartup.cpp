@@ -91,16 +91,6 @@ bool TightAddressSpace()
     return AddressSpaceBelow(kTightAddressSpace);
 }
 
-void EndForWantOfThreads()
-{
-    std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), NoThreadsMessage().c_str());
-    std::fflush(stderr);
-    // Not exit: the threads that did start, and the toolkit's state, are
-    // left as they are rather than torn down by static destructors that
-    // would wait for the threads that did not.
-    std::_Exit(EXIT_FAILURE);
-}
-
 void ReadyFontsHereOrEnd()
 {
     if (!AddressSpaceLeft(kFontRoom)) {

@@ -14,9 +14,6 @@ void EndUnlessADesktopAnswers();
 // program to share one malloc arena and do without its font thread.
 bool TightAddressSpace();
 
-// Qt could not start a thread it needs: says so and ends.
-[[noreturn]] void EndForWantOfThreads();
-
 // The fonts read on this thread, where there is room for them, or the end.
 void ReadyFontsHereOrEnd();
 

@@ -34,9 +34,7 @@ void NoteRefusal(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (StartupOver) {
         // Whatever asked for that thread may wait for it for good: the
         // program ends now, with a line, rather than hang.
-        std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), ui::qt::NoThreadsMessage().c_str());
-        std::fflush(stderr);
-        std::_Exit(EXIT_FAILURE);
+        ui::qt::EndForWantOfThreads();
     }
 }
 
@@ -105,6 +103,16 @@ std::string AddressSpaceLimit()
         return {};
     return "the address space is limited to " + std::to_string(limit.rlim_cur >> 20) + " MB (ulimit -v " +
            std::to_string(limit.rlim_cur >> 10) + ")";
+}
+
+void EndForWantOfThreads()
+{
+    std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), NoThreadsMessage().c_str());
+    std::fflush(stderr);
+    // Not exit: the threads that did start, and the toolkit's state, are
+    // left as they are rather than torn down by static destructors that
+    // would wait for the threads that did not.
+    std::_Exit(EXIT_FAILURE);
 }
 
 std::string NoThreadsMessage()

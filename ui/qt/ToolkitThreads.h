@@ -38,6 +38,8 @@ bool StartToolkitThreads();
 
 // The line the program ends with when Qt cannot have the threads it needs.
 std::string NoThreadsMessage();
+// Says so on standard error and ends the program with status 1.
+[[noreturn]] void EndForWantOfThreads();
 
 // Why memory runs short, in words: "the address space is limited to 100 MB
 // (ulimit -v 102400)", or "" where it is not limited.
