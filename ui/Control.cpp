@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 #include "ui/Properties.h"
 
@@ -138,13 +139,51 @@ void TControl::ApplyBounds(const TRect& bounds, bool anchorChildren)
     BoundsChanged(old);
 }
 
-TRect TControl::ScaledBounds(int m, int d) const
+void TControl::BoundsFromLayout()
 {
-    const int left = CodeSet_ & kSetLeft ? Left() : ui::Scale(Left(), m, d);
-    const int top = CodeSet_ & kSetTop ? Top() : ui::Scale(Top(), m, d);
-    const int width = CodeSet_ & kSetWidth ? Width() : ui::Scale(Width(), m, d);
-    const int height = CodeSet_ & kSetHeight ? Height() : ui::Scale(Height(), m, d);
-    return {left, top, left + width, top + height};
+    CodeSet_ = 0;
+    LayoutBounds_ = Bounds_;
+    LayoutScaleM_ = LayoutScaleD_ = 1;
+}
+
+TRect TControl::TakeScale(int m, int d)
+{
+    // Every scaling starts again from the stored layout, so that going
+    // through one DPI to another (96, 144, 192) ends where going straight
+    // would: rounding at each step would leave a pixel here and there.
+    // What anchors moved since is a difference of its own, scaled by m / d.
+    long long toM = static_cast<long long>(LayoutScaleM_) * m;
+    long long toD = static_cast<long long>(LayoutScaleD_) * d;
+    const long long common = std::gcd(toM, toD);
+    if (common != 0) {
+        toM /= common;
+        toD /= common;
+    }
+    const bool fraction = m > 0 && d > 0 && toM <= std::numeric_limits<int>::max() &&
+                          toD <= std::numeric_limits<int>::max();
+    const auto one = [&](int layout, int now, unsigned bit) {
+        if (CodeSet_ & bit)
+            return now;
+        if (!fraction)
+            return ui::Scale(now, m, d);
+        const int unmoved = ui::Scale(layout, LayoutScaleM_, LayoutScaleD_);
+        return ui::Scale(layout, static_cast<int>(toM), static_cast<int>(toD)) + ui::Scale(now - unmoved, m, d);
+    };
+    const int left = one(LayoutBounds_.Left, Left(), kSetLeft);
+    const int top = one(LayoutBounds_.Top, Top(), kSetTop);
+    const int width = one(LayoutBounds_.Width(), Width(), kSetWidth);
+    const int height = one(LayoutBounds_.Height(), Height(), kSetHeight);
+    const TRect scaled{left, top, left + width, top + height};
+    if (fraction) {
+        LayoutScaleM_ = static_cast<int>(toM);
+        LayoutScaleD_ = static_cast<int>(toD);
+    } else {
+        // A scale no fraction of ints holds: from here on, the layout is
+        // what it has become.
+        LayoutBounds_ = scaled;
+        LayoutScaleM_ = LayoutScaleD_ = 1;
+    }
+    return scaled;
 }
 
 void TControl::ParentResized(int dw, int dh)
@@ -254,7 +293,7 @@ void TControl::InvalidateArea(const TRect& rect)
 
 void TControl::ChangeScale(int m, int d)
 {
-    ApplyBounds(ScaledBounds(m, d), false);
+    ApplyBounds(TakeScale(m, d), false);
     for (TControl* child : Children_)
         child->ChangeScale(m, d);
 }

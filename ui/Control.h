@@ -101,8 +101,9 @@ public:
     // the coordinates the program itself has set.
     virtual void ChangeScale(int m, int d);
     // The bounds set so far came from a stored layout, not the program: they
-    // scale with the DPI. The layout reader says so once it has set them.
-    void BoundsFromLayout() { CodeSet_ = 0; }
+    // scale with the DPI, always from these values. The layout reader says
+    // so once it has set them.
+    void BoundsFromLayout();
 
     // The part of the control (in its own coordinates) that covers its
     // parent completely; what lies under it need not be painted.
@@ -134,8 +135,9 @@ protected:
     // anchorChildren false the children stay as they are, as in scaling,
     // where each child is scaled by itself.
     void ApplyBounds(const TRect& bounds, bool anchorChildren);
-    // The bounds scaled by m / d, but for what the program has set.
-    TRect ScaledBounds(int m, int d) const;
+    // The bounds scaled by m / d, but for what the program has set; the
+    // scale from the stored layout is m / d times what it was.
+    TRect TakeScale(int m, int d);
     // The parent's size changed by (dw, dh): follow the anchors.
     void ParentResized(int dw, int dh);
     TRect LocalRect() const { return {0, 0, Width(), Height()}; }
@@ -144,6 +146,11 @@ private:
     TRect Bounds_{0, 0, 0, 0};
     // Which of left, top, width and height the program has set.
     unsigned CodeSet_ = 0;
+    // The bounds the stored layout gave, and the scale taken since, as a
+    // fraction in lowest terms.
+    TRect LayoutBounds_{0, 0, 0, 0};
+    int LayoutScaleM_ = 1;
+    int LayoutScaleD_ = 1;
     void SetBoundsBy(const TRect& bounds, unsigned which);
     void Unlink();
     int Right() const { return Bounds_.Right; }

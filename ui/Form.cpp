@@ -120,7 +120,7 @@ void TForm::ChangeScale(int m, int d)
     // the anchors must then take the cut from the scaled layout.
     for (TControl* child : Controls())
         child->ChangeScale(m, d);
-    const TRect scaled = ScaledBounds(m, d);
+    const TRect scaled = TakeScale(m, d);
     ApplyBounds({0, 0, scaled.Width(), scaled.Height()}, false);
 }
 

@@ -281,7 +281,8 @@ TEST_P(ScaleChange, RescalesTheLayoutAndKeepsTheStripAndItsOffset)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wayland, ScaleChange,
-                         ::testing::Values(ScaleJourney{"Scale1To1_5To1", {1, 1.5, 1}}),
+                         ::testing::Values(ScaleJourney{"Scale1To1_5To1", {1, 1.5, 1}},
+                                           ScaleJourney{"Scale1_5To2", {1.5, 2}}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 }  // namespace

@@ -73,10 +73,6 @@ class ScaleToScreen : public ::testing::Test {
 protected:
     TScaleForm* Form = nullptr;
 
-    // The DPIs the layout was scaled through, from 96 on: each scaling
-    // rounds once, from the one before.
-    std::vector<int> Path{96};
-
     void Create(int width, int height, int dpi)
     {
         fake::TheScreen = {width, height, dpi};
@@ -87,16 +83,9 @@ protected:
         fake::TheScreen = {width, height, dpi};
         Form->HandleDpiChanged(dpi);
     }
-    // A stored 96-DPI length as the layout has it after `Path` and `dpi`.
-    int Scaled(int value, int dpi) const
-    {
-        int from = 96;
-        for (std::size_t i = 1; i < Path.size(); ++i) {
-            value = ui::Scale(value, Path[i], from);
-            from = Path[i];
-        }
-        return ui::Scale(value, dpi, from);
-    }
+    // A stored 96-DPI length at `dpi`: whatever DPIs the form went through
+    // before, one rounding from the stored value.
+    static int Scaled(int value, int dpi) { return ui::Scale(value, dpi, 96); }
     void TearDown() override
     {
         EXPECT_EQ(fake::TakeErrorBoxMessages(), std::vector<std::string>{});
@@ -106,12 +95,6 @@ protected:
     // The stored layout scaled to `dpi`, anchored to the client width the
     // window was granted there.
     void ExpectLayoutAt(int dpi)
-    {
-        ExpectScaledLayout(dpi);
-        if (dpi != Path.back())
-            Path.push_back(dpi);
-    }
-    void ExpectScaledLayout(int dpi)
     {
         const int designed = Scaled(kClientWidth, dpi);
         const int granted = std::min(designed, fake::TheScreen.Width);
@@ -178,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Steps{"96 to 240 to 216 on 1920", 1920, {96, 240, 216}},
                       Steps{"Cut at 192 back to 96 on 1600", 1600, {192, 96}},
                       Steps{"Cut at 192 to 120 to 192 on 1600", 1600, {192, 120, 192}},
-                      Steps{"Fits at every step", 4000, {96, 192, 144, 96}}),
+                      Steps{"Fits at every step", 4000, {96, 192, 144, 96}},
+                      // Stepwise, 195 would be 293 at 144 and 391 at 192.
+                      Steps{"Through 144 to 192", 4000, {96, 144, 192}},
+                      Steps{"Created at 144 then 192 then 120", 4000, {144, 192, 120}},
+                      Steps{"Through 120 168 and 216 to 96", 4000, {96, 120, 168, 216, 96}}),
     [](const ::testing::TestParamInfo<Steps>& paramInfo) {
         std::string name;
         for (const char c : std::string(paramInfo.param.Name))
