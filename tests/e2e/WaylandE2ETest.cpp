@@ -39,13 +39,10 @@ protected:
         Sway = std::make_unique<Compositor>(options);
         // The devices exist before the program binds the seat.
         Input = std::make_unique<VirtualInput>(*Sway, InputClientPath);
-        // The strip is painted once, as the program starts, at the DPI its
-        // window has then. Qt learns a fractional scale only once the window
-        // is on the output and takes the next whole one until then: the
-        // layout follows the fractional scale, the strip keeps the labels
-        // of the whole one, as it does through any later scale change.
-        const int stripDpi = OutputScale(std::ceil(scale)).Dpi();
-        Ref = &WaylandReference(*Sway, CurrentTarget(), stripDpi);
+        // The strip is painted once, as the program starts, for the scale
+        // the window is going to have: at a fractional scale too, although
+        // Qt learns that one only once the window is on the output.
+        Ref = &WaylandReference(*Sway, CurrentTarget(), Layout.Dpi);
         App = std::make_unique<WaylandSession>(*Sway, *Input, CurrentTarget());
         Window = App.get();
     }

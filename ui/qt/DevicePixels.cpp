@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -29,6 +30,9 @@ int Up(qreal value)
 // not a power of two, a device pixel's edge lands a hair short of itself.
 constexpr qreal kPositionSlack = 1.0 / 64;
 
+// Where a window keeps the ratio it is known to be going to have.
+constexpr char kAnticipated[] = "ruler.anticipatedRatio";
+
 }  // namespace
 
 DevicePixels DevicePixels::Of(const QWidget& widget)
@@ -36,7 +40,20 @@ DevicePixels DevicePixels::Of(const QWidget& widget)
     // The window's own ratio, which its backing store paints at; a widget's
     // may follow the screen's before the window does.
     const QWindow* window = widget.window()->windowHandle();
-    return DevicePixels(window != nullptr ? window->devicePixelRatio() : widget.devicePixelRatioF());
+    if (window == nullptr)
+        return DevicePixels(widget.devicePixelRatioF());
+    const QVariant anticipated = window->property(kAnticipated);
+    return DevicePixels(anticipated.isValid() ? anticipated.toReal() : window->devicePixelRatio());
+}
+
+void DevicePixels::Anticipate(QWindow& window, qreal ratio)
+{
+    window.setProperty(kAnticipated, ratio);
+}
+
+void DevicePixels::Settle(QWindow& window)
+{
+    window.setProperty(kAnticipated, QVariant());
 }
 
 bool DevicePixels::IsWhole() const

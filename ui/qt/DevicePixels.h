@@ -19,14 +19,21 @@
 class QPainter;
 class QScreen;
 class QWidget;
+class QWindow;
 
 namespace ui::qt {
 
 class DevicePixels {
 public:
     explicit DevicePixels(qreal ratio) : Ratio_(ratio > 0 ? ratio : 1) {}
-    // The ratio of the window `widget` lies in, as Qt last reported it.
+    // The ratio of the window `widget` lies in: as Qt last reported it, or
+    // the one the window is known to be going to have.
     static DevicePixels Of(const QWidget& widget);
+    // Until Settle, `window` counts at `ratio`, not at the one Qt gives it
+    // yet: a window that is going to be given another ratio as soon as it
+    // is shown is laid out, sized and painted for that one from the start.
+    static void Anticipate(QWindow& window, qreal ratio);
+    static void Settle(QWindow& window);
 
     qreal Ratio() const { return Ratio_; }
     bool IsWhole() const;

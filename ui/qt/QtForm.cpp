@@ -12,6 +12,7 @@
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtVersion.h"
+#include "ui/qt/WaylandScale.h"
 #include "ui/qt/X11Destruction.h"
 #include "ui/qt/X11Frame.h"
 
@@ -91,8 +92,10 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
         setMouseTracking(true);
         create();
+        AnticipateCompositorScale();
         WatchScreen(windowHandle()->screen());
         connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+            DevicePixels::Settle(*windowHandle());
             WatchScreen(screen);
             FollowScreen();
         });
@@ -226,8 +229,10 @@ protected:
             Form_.HandleCaptureLost();
         // From Qt 6.6 on, the window's ratio follows the output's scale on
         // Wayland with no change of the screen's DPI to tell of it.
-        if (event->type() == kDevicePixelRatioChange)
+        if (event->type() == kDevicePixelRatioChange) {
+            DevicePixels::Settle(*windowHandle());
             FollowScreen();
+        }
         return QWidget::event(event);
     }
 
@@ -294,6 +299,24 @@ private:
             show();
         }
         Form_.HandleDpiChanged(WindowDpi(*this));
+    }
+
+    // Qt from 6.5 on takes the fractional scale a Wayland compositor
+    // prefers for a window, but only once the window is on an output; until
+    // then the window has the output's whole scale (2 at 1.5). Known now,
+    // the scale to come is the one the form is laid out, sized and painted
+    // for from the start, the strip included; Qt's own arrives with the
+    // first frame and settles it.
+    void AnticipateCompositorScale()
+    {
+        QWindow& window = *windowHandle();
+        const QScreen* screen = window.screen();
+        if (RunningQtBefore(6, 5) || screen == nullptr ||
+            !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        const auto scale = CompositorScale(screen->name().toStdString(), screen->geometry().width());
+        if (scale && *scale != window.devicePixelRatio())
+            DevicePixels::Anticipate(window, *scale);
     }
 
     void WatchScreen(QScreen* screen)
