@@ -1,9 +1,9 @@
 #include "ui/qt/QtErrorBox.h"
 
 #include <QMessageBox>
-#include <cstdio>
 
 #include "ui/Backend.h"
+#include "ui/qt/StandardError.h"
 #include "ui/qt/X11Frame.h"
 
 namespace {
@@ -22,8 +22,7 @@ void ui::backend::ShowErrorBox(const std::string& title, const std::string& mess
 {
     // On standard error as well: it reaches the user even where the box
     // cannot be shown or read (no memory left for it, the display gone).
-    std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), message.c_str());
-    std::fflush(stderr);
+    ui::qt::TellOnStandardError(message);
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(message),
                     QMessageBox::Ok);
     box.winId();  // its native window made now, to carry the icon when shown

@@ -7,14 +7,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
-#include <cstdio>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <optional>
 #include <string>
 
-#include "ui/Backend.h"
 #include "ui/qt/QtDisplay.h"
+#include "ui/qt/StandardError.h"
 #include "ui/qt/ToolkitThreads.h"
 
 namespace {
@@ -81,7 +80,7 @@ void EndUnlessADesktopAnswers()
     if (!problem)
         problem = MissingDisplay(environment, DisplayProbes::OfThisSystem());
     if (problem) {
-        std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), problem->c_str());
+        TellOnStandardError(*problem);
         std::exit(EXIT_FAILURE);
     }
 }
@@ -95,9 +94,7 @@ void ReadyFontsHereOrEnd()
 {
     if (!AddressSpaceLeft(kFontRoom)) {
         const std::string limit = AddressSpaceLimit();
-        std::fprintf(stderr, "%s: too little memory left to read the fonts%s\n", ui::backend::ProgramName().c_str(),
-                     limit.empty() ? "" : (": " + limit).c_str());
-        std::fflush(stderr);
+        TellOnStandardError("too little memory left to read the fonts" + (limit.empty() ? "" : ": " + limit));
         std::_Exit(EXIT_FAILURE);
     }
     FcInit();

@@ -6,13 +6,12 @@
 #include <QThreadPool>
 #include <QtGlobal>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
-#include "ui/Backend.h"
+#include "ui/qt/StandardError.h"
 
 namespace {
 
@@ -107,8 +106,7 @@ std::string AddressSpaceLimit()
 
 void EndForWantOfThreads()
 {
-    std::fprintf(stderr, "%s: %s\n", ui::backend::ProgramName().c_str(), NoThreadsMessage().c_str());
-    std::fflush(stderr);
+    TellOnStandardError(NoThreadsMessage());
     // Not exit: the threads that did start, and the toolkit's state, are
     // left as they are rather than torn down by static destructors that
     // would wait for the threads that did not.
