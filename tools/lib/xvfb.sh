@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # XVFB_DISPLAY is read by the scripts that source this
 # Sourced, not run: the one way the scripts start a private virtual X server,
 # and the one way they wait for something to come true.
 #
@@ -30,7 +31,7 @@ poll_until() {
   done
 }
 
-XVFB_DISPLAY= XVFB_PID=
+XVFB_DISPLAY='' XVFB_PID=''
 
 xvfb_start() {
   local log=/dev/null
@@ -69,5 +70,5 @@ xvfb_stop() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   fi
-  XVFB_PID= XVFB_DISPLAY=
+  XVFB_PID='' XVFB_DISPLAY=''
 }
