@@ -10,7 +10,7 @@ void Initialize() {}
 // makes its own, filled by GDI.
 struct PlainBitmap::Impl {
     HDC Dc = nullptr;
-    HBITMAP Bitmap = nullptr;
+    ui::win32::GdiObject Bitmap;
     HGDIOBJ Old = nullptr;
     const DWORD* Bits = nullptr;
     int Width = 0;
@@ -22,14 +22,13 @@ PlainBitmap::PlainBitmap(int width, int height) : Impl_(new Impl)
     void* bits = nullptr;
     Impl_->Bitmap = ui::win32::MakeDib(Impl_->Dc, width, height, 32, &bits);
     Impl_->Bits = static_cast<const DWORD*>(bits);
-    Impl_->Old = SelectObject(Impl_->Dc, Impl_->Bitmap);
+    Impl_->Old = SelectObject(Impl_->Dc, Impl_->Bitmap.Get());
     Impl_->Width = width;
 }
 
 PlainBitmap::~PlainBitmap()
 {
     SelectObject(Impl_->Dc, Impl_->Old);
-    DeleteObject(Impl_->Bitmap);
     DeleteDC(Impl_->Dc);
     delete Impl_;
 }
@@ -37,7 +36,7 @@ PlainBitmap::~PlainBitmap()
 void PlainBitmap::Fill(TColor color)
 {
     BITMAP info{};
-    GetObject(Impl_->Bitmap, sizeof info, &info);
+    GetObject(Impl_->Bitmap.Get(), sizeof info, &info);
     const RECT all{0, 0, info.bmWidth, info.bmHeight};
     HBRUSH brush = CreateSolidBrush(ui::win32::ToColorRef(color));
     ::FillRect(Impl_->Dc, &all, brush);
