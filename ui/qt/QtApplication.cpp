@@ -76,8 +76,7 @@ void ui::backend::Finalize()
     //   forever for its event thread, which waits for a read the main
     //   thread will never finish (a hang at exit in about one close in
     //   fifty with 6.4, and still now and then with 6.8: every version).
-    const bool wayland = TheApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    if (ui::qt::ErrorBoxOpen() || wayland) {
+    if (ui::qt::ErrorBoxOpen() || ui::qt::OnWayland()) {
         static QApplication* const left = TheApp.release();
         (void)left;
         return;
@@ -105,6 +104,11 @@ void ui::backend::SetScreenCursor(TCursor)
 int ui::backend::PrimaryScreenDpi()
 {
     return ui::qt::ScreenDpi(TheApp ? QGuiApplication::primaryScreen() : nullptr);
+}
+
+bool ui::qt::OnWayland()
+{
+    return TheApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 std::string ui::backend::ProgramName()

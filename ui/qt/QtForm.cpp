@@ -1,5 +1,4 @@
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -311,8 +310,7 @@ private:
     {
         QWindow& window = *windowHandle();
         const QScreen* screen = window.screen();
-        if (RunningQtBefore(6, 5) || screen == nullptr ||
-            !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        if (RunningQtBefore(6, 5) || screen == nullptr || !OnWayland())
             return;
         const auto scale = CompositorScale(screen->name().toStdString(), screen->geometry().width());
         if (scale && *scale != window.devicePixelRatio())
