@@ -22,11 +22,20 @@ protected:
 int main(int argc, char** argv)
 {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication app(argc, argv);
-    BareWindow window;
-    window.setAttribute(Qt::WA_OpaquePaintEvent);
-    window.setWindowTitle("Form1");
-    window.resize(994, 195);
-    window.show();
-    return QApplication::exec();
+    auto* app = new QApplication(argc, argv);
+    int status = 0;
+    {
+        BareWindow window;
+        window.setAttribute(Qt::WA_OpaquePaintEvent);
+        window.setWindowTitle("Form1");
+        window.resize(994, 195);
+        window.show();
+        status = QApplication::exec();
+    }
+    // Ends as the program does: on Wayland the application object is left
+    // to the system, since tearing Qt's display connection down there now
+    // and then waits forever (ui/qt/QtApplication.cpp).
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        delete app;
+    return status;
 }

@@ -234,6 +234,7 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
         // The error box's title, and the start of the program's own lines.
         const std::string name = noBitmap ? "ruler_no_bitmap" : "ruler";
         std::vector<std::string> closed;  // what was closed, in order
+        std::string stacks;               // a hung program's threads
         auto deadline = kStart;
         for (;;) {
             Window form = 0;
@@ -251,6 +252,7 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
                 for (const std::string& what : closed)
                     opened += what + " closed, ";
                 if (!status) {
+                    stacks = ThreadStacks(program.Pid());
                     run.Seen = opened + "still running after " +
                                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(deadline).count()) +
                                " s: " + LastLine(output);
@@ -276,14 +278,15 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
                 run.Seen = "still running, its " + closed.back() + " still shown, " +
                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kGrace).count()) +
                            " s after its close: " + LastLine(Contents(log));
+                stacks = ThreadStacks(program.Pid());
                 break;
             }
             deadline = kGrace;
         }
         program.Stop();
         if (!run.Fine)
-            std::fprintf(stderr, "--- the output of %s at %d MB%s:\n%s\n", noBitmap ? "ruler_no_bitmap" : "ruler",
-                         megabytes, oneArena ? " (MALLOC_ARENA_MAX=1)" : "", Contents(log).c_str());
+            std::fprintf(stderr, "--- the output of %s at %d MB%s:\n%s\n%s", noBitmap ? "ruler_no_bitmap" : "ruler",
+                         megabytes, oneArena ? " (MALLOC_ARENA_MAX=1)" : "", Contents(log).c_str(), stacks.c_str());
         std::filesystem::remove(log);
     } catch (const std::exception& e) {
         run.Seen = std::string("the harness failed: ") + e.what();
