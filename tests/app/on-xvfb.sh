@@ -11,9 +11,9 @@ shift
 log=$(mktemp)
 trap 'xvfb_stop; rm -f "$log"' EXIT
 
-# -noreset: the resources merged below survive the test program's
-# connection closing and reopening.
-xvfb_start --log "$log" -noreset -nolisten tcp -screen 0 2560x1200x24
+# The server never resets (xvfb_start): the resources merged below survive
+# the test program's connection closing and reopening.
+xvfb_start --log "$log" -nolisten tcp -screen 0 2560x1200x24
 export DISPLAY=$XVFB_DISPLAY
 echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
 

@@ -234,7 +234,7 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
         // The error box's title, and the start of the program's own lines.
         const std::string name = noBitmap ? "ruler_no_bitmap" : "ruler";
         std::vector<std::string> closed;  // what was closed, in order
-        std::string stacks;               // a hung program's threads
+        std::string stacks;               // a hung program's threads, and the server's windows
         auto deadline = kStart;
         for (;;) {
             Window form = 0;
@@ -252,7 +252,7 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
                 for (const std::string& what : closed)
                     opened += what + " closed, ";
                 if (!status) {
-                    stacks = ThreadStacks(program.Pid());
+                    stacks = ThreadStacks(program.Pid()) + server.WindowTree();
                     run.Seen = opened + "still running after " +
                                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(deadline).count()) +
                                " s: " + LastLine(output);
@@ -278,7 +278,7 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
                 run.Seen = "still running, its " + closed.back() + " still shown, " +
                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kGrace).count()) +
                            " s after its close: " + LastLine(Contents(log));
-                stacks = ThreadStacks(program.Pid());
+                stacks = ThreadStacks(program.Pid()) + server.WindowTree();
                 break;
             }
             deadline = kGrace;

@@ -12,7 +12,11 @@
 #       once it accepts connections, with XVFB_DISPLAY set to its name
 #       (":N") and XVFB_PID to its process. Its output goes to FILE (shown
 #       when it fails to start), else nowhere. On failure it says so on
-#       standard error and returns 1.
+#       standard error and returns 1. The server never resets: by default
+#       an X server starts over each time its last client leaves, and
+#       refuses connections while it does, so a run of programs one after
+#       another now and then found no display (and lost what was merged
+#       into its resources).
 #
 #   xvfb_stop
 #       Ends the server xvfb_start started, if any, and waits for it.
@@ -48,7 +52,7 @@ xvfb_start() {
   mkfifo "$dir/displayfd"
   for ((n = 100 + RANDOM % 800, tries = 0; tries < 20; n = 100 + (n - 99) % 800, tries++)); do
     [[ -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -displayfd 3 "$@" 3>"$dir/displayfd" </dev/null >/dev/null 2>"$log" &
+    Xvfb ":$n" -displayfd 3 -noreset "$@" 3>"$dir/displayfd" </dev/null >/dev/null 2>"$log" &
     XVFB_PID=$!
     number=
     read -r -t 30 number <"$dir/displayfd" || true

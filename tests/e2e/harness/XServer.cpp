@@ -164,6 +164,16 @@ void XServer::AnnounceDpi(int dpi)
     kill(XSettings_->Pid(), SIGHUP);
 }
 
+std::string XServer::WindowTree() const
+{
+    const std::string log = ArtifactPath("window-tree" + Name_, "log");
+    RunCommand({"xwininfo", "-root", "-tree", "-display", Name_}, ChildEnvironment(), 30s, {}, log);
+    std::string tree = ReadText(log);
+    std::error_code ignored;
+    std::filesystem::remove(log, ignored);
+    return tree;
+}
+
 std::vector<std::string> XServer::ChildEnvironment(const std::vector<std::string>& extra) const
 {
     auto env = EnvironmentWith({"DISPLAY=" + Name_});

@@ -38,6 +38,9 @@ public:
     std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra = {}) const;
     // Has the XSETTINGS manager announce another Xft/DPI (it must run).
     void AnnounceDpi(int dpi);
+    // Every window on the server, with its name, size and map state
+    // (xwininfo's tree), for the message of a test that found none shown.
+    std::string WindowTree() const;
 
 private:
     ServerOptions Options_;
