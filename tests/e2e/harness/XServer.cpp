@@ -168,6 +168,7 @@ std::string XServer::WindowTree() const
 {
     const std::string log = ArtifactPath("window-tree" + Name_, "log");
     RunCommand({"xwininfo", "-root", "-tree", "-display", Name_}, ChildEnvironment(), 30s, {}, log);
+    RunCommand({"xprop", "-display", Name_, "-len", "64", "-name", "Form1"}, ChildEnvironment(), 30s, {}, log);
     std::string tree = ReadText(log);
     std::error_code ignored;
     std::filesystem::remove(log, ignored);

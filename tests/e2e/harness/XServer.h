@@ -39,7 +39,8 @@ public:
     // Has the XSETTINGS manager announce another Xft/DPI (it must run).
     void AnnounceDpi(int dpi);
     // Every window on the server, with its name, size and map state
-    // (xwininfo's tree), for the message of a test that found none shown.
+    // (xwininfo's tree), and the properties of the one named Form1, for the
+    // message of a test that found none shown.
     std::string WindowTree() const;
 
 private:
