@@ -2,6 +2,8 @@
 # finding the program's window and comparing the icon the window carries
 # with the pictures it was drawn from. Sourced, not run.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xvfb.sh"
+
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -18,19 +20,16 @@ finish() {
 
 # openbox on the current display, so that the window is managed as on a
 # desktop (title bar, close key). Its pid goes to the named variable.
-# Returns once openbox has announced itself on the root window: a window
-# mapped while openbox is still taking over the screen can be left unmapped
-# for good (seen about one start in five).
+# Returns once openbox serves (tools/lib/xvfb.sh).
 start_window_manager() {
-  openbox >/dev/null 2>&1 &
-  local pid=$!
-  printf -v "$1" %s "$pid"
-  local deadline=$((SECONDS + 30))
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    kill -0 "$pid" 2>/dev/null || { fail "openbox ended at start"; return 1; }
-    ((SECONDS < deadline)) || { fail "openbox did not start within 30 s"; return 1; }
-    sleep 0.05
-  done
+  local status=0
+  openbox_start || status=$?
+  printf -v "$1" %s "$OPENBOX_PID"
+  case $status in
+    0) ;;
+    1) fail "openbox did not start within 30 s"; return 1 ;;
+    *) fail "openbox ended at start"; return 1 ;;
+  esac
 }
 
 # What to say when the program's window does not show: whether the program

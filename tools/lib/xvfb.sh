@@ -20,6 +20,11 @@
 #
 #   xvfb_stop
 #       Ends the server xvfb_start started, if any, and waits for it.
+#
+#   openbox_start
+#       Starts openbox on DISPLAY in the background, with OPENBOX_PID set to
+#       its process, and returns once it serves: status 1 if it did not
+#       within 30 s, 2 if it ended first.
 
 poll_until() {
   local deadline=$((SECONDS + $1)) pid=
@@ -75,4 +80,31 @@ xvfb_stop() {
     wait "$XVFB_PID" 2>/dev/null || true
   fi
   XVFB_PID='' XVFB_DISPLAY=''
+}
+
+OPENBOX_PID=''
+
+openbox_start() {
+  openbox >/dev/null 2>&1 &
+  OPENBOX_PID=$!
+  poll_until 30 --while "$OPENBOX_PID" openbox_announced || return
+  # Announced is not yet serving. The events that come while openbox starts
+  # go into a queue of its own, and once started it waits only on the
+  # connection: a window mapped then stays unmapped, at the toolkit's default
+  # size, until some other event comes (about one start in 400 on a fresh
+  # server). A request it answers from its loop says the loop runs; one stuck
+  # in that queue is freed by the next, so it is asked again until answered:
+  # one desktop more, then as many as before.
+  poll_until 30 --while "$OPENBOX_PID" openbox_desktops >/dev/null || return
+  local desktops
+  desktops=$(openbox_desktops)
+  poll_until 30 --while "$OPENBOX_PID" openbox_desktops_become $((desktops + 1)) || return
+  poll_until 30 --while "$OPENBOX_PID" openbox_desktops_become "$desktops"
+}
+
+openbox_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+openbox_desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | sed -nE 's/.* = ([0-9]+)$/\1/p' | grep .; }
+openbox_desktops_become() {  # openbox_desktops_become N: asks for N desktops; true once there are
+  xdotool set_num_desktops "$1" 2>/dev/null
+  [[ $(openbox_desktops) == "$1" ]]
 }

@@ -131,6 +131,24 @@ XServer::XServer(const ServerOptions& options) : Options_(options)
         const Window root = DefaultRootWindow(Display_);
         AwaitReady(*WindowManager_, [&] { return !TextProperty(Display_, root, check, XA_WINDOW).empty(); },
                    "openbox did not start on " + Name_);
+        // Announced is not yet serving. The events that come while openbox
+        // starts go into a queue of its own, and once started it waits only
+        // on the connection: a window mapped then stays unmapped, at the
+        // toolkit's default size, until some other event comes (about one
+        // start in 400 on a fresh server). A question it answers from its
+        // loop says the loop runs; a question stuck in that queue is freed
+        // by the next, so it is asked again until the answer comes.
+        const Window probe = XCreateSimpleWindow(Display_, root, 0, 0, 1, 1, 0, 0, 0);
+        const Atom extents = Intern(Display_, "_NET_FRAME_EXTENTS");
+        AwaitReady(*WindowManager_,
+                   [&] {
+                       SendClientMessage(Display_, probe, "_NET_REQUEST_FRAME_EXTENTS", {},
+                                         Recipient::WindowManager);
+                       return !TextProperty(Display_, probe, extents, XA_CARDINAL).empty();
+                   },
+                   "openbox did not answer on " + Name_);
+        XDestroyWindow(Display_, probe);
+        XSync(Display_, False);
     }
 }
 
