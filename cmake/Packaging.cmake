@@ -124,6 +124,15 @@ scroll bar under it, to move along it.")
   # natively, at the output's scale; without it Qt goes through XWayland.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # cpack takes the build machine's architecture; a cross build names the
+  # target's, which dpkg-shlibdeps then looks up the libraries for.
+  if(CMAKE_CROSSCOMPILING)
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+    else()
+      message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+    endif()
+  endif()
 endif()
 
 include(CPack)

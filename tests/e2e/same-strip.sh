@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The strip a cross build paints, run under emulation, is the build
+# machine's pixel for pixel: both are painted by the program's own raster,
+# with the same fonts, so nothing may differ by the processor. Each reference
+# renderer writes the whole strip at DPI; both pictures' SHA-256 are printed,
+# and where they differ, how many pixels and the first one.
+#
+# Usage: same-strip.sh DPI NATIVE_REFERENCE FOREIGN_REFERENCE [EMULATOR...]
+set -euo pipefail
+dpi=$1 native=$2 foreign=$3
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+[[ -x $native ]] || { echo "FAIL: no native reference renderer at $native (the linux build makes it)"; exit 1; }
+"$native" "$work/native.ppm" "$dpi"
+"$@" "$foreign" "$work/foreign.ppm" "$dpi"
+
+sum() { sha256sum "$1" | cut -d' ' -f1; }
+echo "build machine ($(uname -m)): $(sum "$work/native.ppm")  $native"
+echo "cross build${1:+ (under $(basename "$1"))}: $(sum "$work/foreign.ppm")  $foreign"
+cmp -s "$work/native.ppm" "$work/foreign.ppm" && { echo "the same strip at $dpi DPI"; exit 0; }
+
+# Both are binary PPMs: a header of three lines, then RGB rows.
+header() { head -c 64 "$1" | head -n 3 | tr '\n' ' '; }
+if [[ $(header "$work/native.ppm") != "$(header "$work/foreign.ppm")" ]]; then
+  echo "FAIL: the pictures differ in size: $(header "$work/native.ppm")against $(header "$work/foreign.ppm")"
+  exit 1
+fi
+read -r _ width _ < <(header "$work/native.ppm")
+skip=$(head -n 3 "$work/native.ppm" | wc -c)
+cmp -l "$work/native.ppm" "$work/foreign.ppm" | awk -v skip="$skip" -v width="$width" -v dpi="$dpi" '
+  { pixel = int(($1 - 1 - skip) / 3); if (!(pixel in seen)) { seen[pixel] = 1; n++; if (n == 1) first = pixel } }
+  END { printf "FAIL: %d pixels differ at %d DPI, the first at x %d, y %d\n", n, dpi, first % width, int(first / width) }'
+exit 1
