@@ -11,7 +11,7 @@ dpi=$1 native=$2 foreign=$3
 shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work
 
 [[ -x $native ]] || { echo "FAIL: no native reference renderer at $native (the linux build makes it)"; exit 1; }
 "$native" "$work/native.ppm" "$dpi"
@@ -28,9 +28,9 @@ if [[ $(header "$work/native.ppm") != "$(header "$work/foreign.ppm")" ]]; then
   echo "FAIL: the pictures differ in size: $(header "$work/native.ppm")against $(header "$work/foreign.ppm")"
   exit 1
 fi
-read -r _ width _ < <(header "$work/native.ppm")
+width=$(header "$work/native.ppm" | cut -d' ' -f2)
 skip=$(head -n 3 "$work/native.ppm" | wc -c)
 cmp -l "$work/native.ppm" "$work/foreign.ppm" | awk -v skip="$skip" -v width="$width" -v dpi="$dpi" '
   { pixel = int(($1 - 1 - skip) / 3); if (!(pixel in seen)) { seen[pixel] = 1; n++; if (n == 1) first = pixel } }
-  END { printf "FAIL: %d pixels differ at %d DPI, the first at x %d, y %d\n", n, dpi, first % width, int(first / width) }'
+  END { printf "FAIL: the pictures differ at %d DPI in %d pixel(s), the first at x %d, y %d\n", dpi, n, first % width, int(first / width) }'
 exit 1
