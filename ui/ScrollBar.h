@@ -2,7 +2,7 @@
 //
 // For each user action the backend reports a scroll code (Scroll); the bar
 // works out the new position, clamps it to Min ... MaxPosition() and hands it to
-// OnScroll (TScrollEvent, ui/Component.h). Every gesture ends with
+// OnScroll (TScrollEvent, ui/Events.h). Every gesture ends with
 // scEndScroll.
 #pragma once
 

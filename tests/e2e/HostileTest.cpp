@@ -307,7 +307,7 @@ TEST(Hostile, UnderAnyAddressSpaceLimitAWindowOrAClearEnd)
     // cannot even start, so the sweep would measure the sanitizer.
     GTEST_SKIP() << "built with AddressSanitizer, which needs far more address space than any limit swept here";
 #endif
-    // Closer together where the outcome changes (docs/architecture.md);
+    // Closer together where the outcome changes (docs/benchmarks.md);
     // the program whose bitmap is refused, for its error box, at a few.
     std::vector<LimitRun> limits;
     for (const int megabytes : {60, 80, 90, 100, 110, 120, 130, 140, 160, 180, 200, 250, 300})
