@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "ui/qt/AddressSpace.h"
 #include "ui/qt/QtDisplay.h"
 #include "ui/qt/StandardError.h"
-#include "ui/qt/ToolkitThreads.h"
 
 namespace {
 
