@@ -28,6 +28,13 @@ const ui::PropertyTable& TScrollBar::Properties()
                                  [](TScrollBar& b, V v) { b.SetLargeChange(v.AsInt()); }),
             Property<TScrollBar>("PageSize", ValueKind::Integer,
                                  [](TScrollBar& b, V v) { b.SetPageSize(v.AsInt()); }),
+            // Tab moves the focus between scroll bars in the order they were
+            // made.
+            ui::NoEffect("TabOrder", ValueKind::Integer),
+            // A scroll bar here is always horizontal.
+            ui::NoEffect("Kind", ValueKind::Identifier,
+                         [](V v) { return v.AsIdent() == "sbHorizontal"; },
+                         "only horizontal scroll bars are supported"),
         },
         {
             ui::Event<TScrollBar>("OnScroll", [](TScrollBar& b) { return ui::Slot(b.OnScroll); }),
