@@ -71,5 +71,7 @@ private:
     int PageSize_ = 0;
     std::unique_ptr<ui::ScrollBarPeer> Peer_;
     static int MaxPositionOf(int min, int max, int pageSize);
+    // Every change of the range, the page or the position: the one clamp.
+    void SetParams(int position, int min, int max, int pageSize);
     void PushState();
 };
