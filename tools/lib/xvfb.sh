@@ -37,7 +37,7 @@
 #       for a program's window.
 
 poll_until() {
-  local deadline=$((SECONDS + $1)) pid= every=0.05
+  local deadline=$((SECONDS + $1)) pid='' every=0.05
   shift
   while [[ $1 == --while || $1 == --every ]]; do
     if [[ $1 == --while ]]; then pid=$2; else every=$2; fi
