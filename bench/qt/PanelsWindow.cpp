@@ -19,6 +19,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/Unit1Layout.h"
 #include "ruler/Ruler.h"
@@ -27,25 +28,27 @@
 
 namespace {
 
-const ui::LayoutValue& Property(const ui::LayoutNode& node, const std::string& name)
+// Names are views, not strings: a returned reference must not look as if it
+// could point into a temporary made for the argument.
+const ui::LayoutValue& Property(const ui::LayoutNode& node, std::string_view name)
 {
     for (const auto& property : node.Properties)
         if (property.Name == name)
             return property.Value;
-    throw std::invalid_argument(node.Name + " has no " + name);
+    throw std::invalid_argument(node.Name + " has no " + std::string(name));
 }
 
-int Int(const ui::LayoutNode& node, const std::string& name)
+int Int(const ui::LayoutNode& node, std::string_view name)
 {
     return Property(node, name).AsInt();
 }
 
-const ui::LayoutNode& Child(const ui::LayoutNode& node, const std::string& name)
+const ui::LayoutNode& Child(const ui::LayoutNode& node, std::string_view name)
 {
     for (const auto& child : node.Children)
         if (child.Name == name)
             return child;
-    throw std::invalid_argument(node.Name + " has no " + name);
+    throw std::invalid_argument(node.Name + " has no " + std::string(name));
 }
 
 void Place(QWidget& widget, const ui::LayoutNode& node)
