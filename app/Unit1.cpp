@@ -1,5 +1,7 @@
 #include "app/Unit1.h"
 
+#include "app/Unit1Layout.h"
+
 #include "ruler/Pan.h"
 #include "ruler/Ruler.h"
 
@@ -48,4 +50,28 @@ void TForm1::ScrollBar1Scroll(TObject*, TScrollCode, int& ScrollPos)
     // ScrollPos is where the bar is about to stand; following it, not the
     // position it is leaving, keeps the strip level with the thumb.
     Panel1->SetLeft(ruler::ScrollOffset(ScrollPos));
+}
+
+// The names the stored layout binds.
+template <>
+const ui::FormClass<TForm1>& ui::FormClassOf<TForm1>()
+{
+    static const FormClass<TForm1> cls{
+        "TForm1",
+        &TForm1Layout(),
+        {
+            {"PanelBase", &TForm1::PanelBase},
+            {"Panel1", &TForm1::Panel1},
+            {"Image1", &TForm1::Image1},
+            {"ScrollBar1", &TForm1::ScrollBar1},
+        },
+        {
+            {"FormCreate", &TForm1::FormCreate},
+            {"Image1MouseDown", &TForm1::Image1MouseDown},
+            {"Image1MouseMove", &TForm1::Image1MouseMove},
+            {"Image1MouseUp", &TForm1::Image1MouseUp},
+            {"ScrollBar1Scroll", &TForm1::ScrollBar1Scroll},
+        },
+    };
+    return cls;
 }

@@ -1,5 +1,4 @@
-// The stored layout of TForm1, in 96-DPI pixels, and the names it binds.
-#include "app/Unit1.h"
+#include "app/Unit1Layout.h"
 
 namespace {
 
@@ -113,25 +112,7 @@ const ui::LayoutNode Layout{
 
 }  // namespace
 
-template <>
-const ui::FormClass<TForm1>& ui::FormClassOf<TForm1>()
+const ui::LayoutNode& TForm1Layout()
 {
-    static const FormClass<TForm1> cls{
-        "TForm1",
-        &Layout,
-        {
-            {"PanelBase", &TForm1::PanelBase},
-            {"Panel1", &TForm1::Panel1},
-            {"Image1", &TForm1::Image1},
-            {"ScrollBar1", &TForm1::ScrollBar1},
-        },
-        {
-            {"FormCreate", &TForm1::FormCreate},
-            {"Image1MouseDown", &TForm1::Image1MouseDown},
-            {"Image1MouseMove", &TForm1::Image1MouseMove},
-            {"Image1MouseUp", &TForm1::Image1MouseUp},
-            {"ScrollBar1Scroll", &TForm1::ScrollBar1Scroll},
-        },
-    };
-    return cls;
+    return Layout;
 }

@@ -117,22 +117,12 @@ void TApplication::ShowException(const std::string& message)
     // after this one instead of escaping the application's error handler.
     std::vector<std::string> releaseErrors;
     for (TForm* form : std::vector<TForm*>(Screen->Forms())) {
-        try {
-            form->CancelMouseCapture();
-        } catch (const std::exception& e) {
-            releaseErrors.push_back(e.what());
-        } catch (...) {
-            releaseErrors.push_back("Unknown error");
-        }
+        if (auto error = ui::ErrorOf([form] { form->CancelMouseCapture(); }))
+            releaseErrors.push_back(*error);
     }
     ui::backend::ShowErrorBox(Title, message);
     for (const std::string& more : releaseErrors)
         ui::backend::ShowErrorBox(Title, more);
-}
-
-bool TApplication::Guard(const std::function<void()>& action)
-{
-    return ui::Guard(action);
 }
 
 void TApplication::FailStartup(const std::string& message)

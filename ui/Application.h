@@ -2,14 +2,13 @@
 // and the screen, which holds what concerns every form at once.
 #pragma once
 
-#include <exception>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/Component.h"
 #include "ui/Form.h"
 #include "ui/FormClass.h"
+#include "ui/Guard.h"
 
 class TScreen {
 public:
@@ -55,12 +54,9 @@ public:
     void Shutdown();
 
     // The application-wide error handler: shows the message in the
-    // standard error box. The program carries on.
+    // standard error box. The program carries on. Every entry point's
+    // ui::Guard reports here from the start.
     void ShowException(const std::string& message);
-    // Runs `action`, sending any exception it throws to ShowException
-    // (ui::Guard, which reports here from the start). Returns whether it
-    // completed.
-    bool Guard(const std::function<void()>& action);
 
 private:
     TForm* MainForm_ = nullptr;
@@ -80,9 +76,7 @@ void TApplication::CreateForm(T*& reference)
     T* form = TComponent::Create<T>(this);
     reference = form;
     AddForm(form);
-    try {
-        form->CreateFromLayout([form] { ui::LoadForm(*form, ui::FormClassOf<T>()); });
-    } catch (const std::exception& e) {
-        FailStartup(e.what());
-    }
+    const auto load = [form] { ui::LoadForm(*form, ui::FormClassOf<T>()); };
+    if (auto error = ui::ErrorOf([form, &load] { form->CreateFromLayout(load); }))
+        FailStartup(*error);
 }

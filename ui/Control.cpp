@@ -63,6 +63,9 @@ const ui::PropertyTable& TControl::Properties()
             Property<TControl>("Color", ValueKind::Colour,
                                [](TControl& c, V v) { c.SetColor(ui::ColorValue(v)); }),
             Property<TControl>("Visible", ValueKind::Boolean, [](TControl& c, V v) { c.SetVisible(v.AsBool()); }),
+            // The form paints each pixel once, back to front with what is
+            // already covered excluded: no flicker for a back buffer to hide.
+            ui::NoEffect("DoubleBuffered", ValueKind::Boolean),
         },
         {
             ui::Event<TControl>("OnMouseDown", [](TControl& c) { return ui::Slot(c.OnMouseDown); }),

@@ -62,6 +62,21 @@ const ui::PropertyTable& TForm::Properties()
                                     throw std::invalid_argument("PixelsPerInch must be positive");
                                 f.PixelsPerInch = v.AsInt();
                             }),
+            // The window system places every new window; the form only keeps
+            // its designed size.
+            ui::NoEffect("Position", ValueKind::Identifier,
+                         [](V v) { return v.AsIdent() == "poDefaultPosOnly"; },
+                         "only the window system's default position is supported"),
+            // The form's font is what controls that show text would inherit;
+            // none here does (an image's canvas has a font of its own).
+            ui::NoEffect("Font.Name", ValueKind::String),
+            ui::NoEffect("Font.Height", ValueKind::Integer),
+            ui::NoEffect("Font.Color", ValueKind::Colour),
+            ui::NoEffect("Font.Charset", ValueKind::Identifier,
+                         [](V v) { return v.AsIdent() == "DEFAULT_CHARSET"; },
+                         "only the default character set is supported"),
+            ui::NoEffect("Font.Style", ValueKind::Set, [](V v) { return v.AsSet().empty(); },
+                         "only the plain font style is supported"),
         },
         {
             ui::Event<TForm>("OnCreate", [](TForm& f) { return ui::Slot(f.OnCreate); }),

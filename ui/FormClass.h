@@ -1,7 +1,8 @@
 // The binding between a form class and its stored layout: which component
 // goes into which field, and which method handles which event. A form class
-// writes a FormClass<T> next to its layout (app/Unit1Layout.cpp) and
-// TApplication::CreateForm loads it through LoadForm.
+// writes a FormClass<T> beside its handlers (app/Unit1.cpp), naming its
+// layout (app/Unit1Layout.h), and TApplication::CreateForm loads it through
+// LoadForm.
 #pragma once
 
 #include <functional>

@@ -31,17 +31,24 @@ ErrorSink SetErrorSink(ErrorSink sink)
     return std::exchange(Sink(), std::move(sink));
 }
 
-bool Guard(const std::function<void()>& action)
+std::optional<std::string> ErrorOf(const std::function<void()>& action)
 {
     try {
         action();
-        return true;
+        return std::nullopt;
     } catch (const std::exception& e) {
-        Report(e.what());
+        return e.what();
     } catch (...) {
-        Report("Unknown error");
+        return "Unknown error";
     }
-    return false;
+}
+
+bool Guard(const std::function<void()>& action)
+{
+    const std::optional<std::string> error = ErrorOf(action);
+    if (error)
+        Report(*error);
+    return !error;
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -12,6 +13,10 @@ using ErrorSink = std::function<void(const std::string& message)>;
 
 // Installs where Guard reports; returns the sink it replaces.
 ErrorSink SetErrorSink(ErrorSink sink);
+
+// Runs `action`; the message of the exception it threw, or nothing when it
+// completed. The one place an exception becomes the words a user is shown.
+std::optional<std::string> ErrorOf(const std::function<void()>& action);
 
 // Runs `action`, reporting any exception it throws to the sink. Returns
 // whether it completed.

@@ -7,9 +7,21 @@
 
 const ui::PropertyTable& TImage::Properties()
 {
-    // Stretch, Center and Proportional are in the list of settings without
-    // effect (ui/Properties.cpp).
-    static const ui::PropertyTable table{"TImage", &TControl::Properties(), &ui::CreateFor<TImage>, {}, {}};
+    using ui::NoEffect;
+    using ui::ValueKind;
+    constexpr const char* kUnscaled = "only unscaled, uncentred images are supported";
+    static const ui::PropertyTable table{
+        "TImage",
+        &TControl::Properties(),
+        &ui::CreateFor<TImage>,
+        {
+            // An image shows its bitmap 1:1 from its top-left corner.
+            NoEffect("Stretch", ValueKind::Boolean, &ui::IsFalse, kUnscaled),
+            NoEffect("Center", ValueKind::Boolean, &ui::IsFalse, kUnscaled),
+            NoEffect("Proportional", ValueKind::Boolean, &ui::IsFalse, kUnscaled),
+        },
+        {},
+    };
     return table;
 }
 

@@ -17,6 +17,17 @@ const ui::PropertyTable& TPanel::Properties()
                                          {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}},
                                          "bevel"));
                                  }),
+            // Ctl3D changes the look of a border; a panel's only edge is its
+            // bevel.
+            ui::NoEffect("Ctl3D", ui::ValueKind::Boolean),
+            // A panel here has no caption to show or hide.
+            ui::NoEffect("ShowCaption", ui::ValueKind::Boolean),
+            // A panel always paints its own colour; it never shows its
+            // parent's background through it.
+            ui::NoEffect("ParentBackground", ui::ValueKind::Boolean, &ui::IsFalse,
+                         "a panel always paints its own colour"),
+            // Panels never take the focus.
+            ui::NoEffect("TabOrder", ui::ValueKind::Integer),
         },
         {},
     };

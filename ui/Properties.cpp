@@ -15,4 +15,20 @@ TColor ColorValue(const LayoutValue& value)
                              "colour");
 }
 
+PropertyDef NoEffect(std::string_view name, ValueKind kind, bool (*harmless)(const LayoutValue&),
+                     const char* refusal)
+{
+    return {name, kind, [kind, harmless, refusal](TComponent&, const LayoutValue& value) {
+                if (kind == ValueKind::Colour)
+                    ColorValue(value);
+                if (harmless != nullptr && !harmless(value))
+                    throw std::invalid_argument(refusal);
+            }};
+}
+
+bool IsFalse(const LayoutValue& value)
+{
+    return !value.AsBool();
+}
+
 }  // namespace ui

@@ -3,8 +3,8 @@
 // setter) and the events it may bind; the layout reader (ui/LayoutReader.cpp)
 // walks them from the component's class up to TComponent.
 //
-// Settings that are accepted and change nothing on these desktops are not
-// in the classes' tables but in one list of their own, in LayoutReader.cpp.
+// Settings that are accepted and change nothing on these desktops are in
+// the same tables (NoEffect), each with why it changes nothing.
 #pragma once
 
 #include <functional>
@@ -93,5 +93,15 @@ E EnumValue(std::string_view ident, std::initializer_list<std::pair<std::string_
 
 // A value of ValueKind::Colour.
 TColor ColorValue(const LayoutValue& value);
+
+// A table entry for a setting that changes nothing on these desktops:
+// accepted at the values `harmless` accepts (every value of its kind when
+// null) and refused with `refusal` at any other, so that a layout never
+// means more than it does. A colour must still name one.
+PropertyDef NoEffect(std::string_view name, ValueKind kind, bool (*harmless)(const LayoutValue&) = nullptr,
+                     const char* refusal = nullptr);
+
+// For NoEffect: a setting harmless only when off.
+bool IsFalse(const LayoutValue& value);
 
 }  // namespace ui

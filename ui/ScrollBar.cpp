@@ -28,6 +28,13 @@ const ui::PropertyTable& TScrollBar::Properties()
                                  [](TScrollBar& b, V v) { b.SetLargeChange(v.AsInt()); }),
             Property<TScrollBar>("PageSize", ValueKind::Integer,
                                  [](TScrollBar& b, V v) { b.SetPageSize(v.AsInt()); }),
+            // Tab moves the focus between scroll bars in the order they were
+            // made.
+            ui::NoEffect("TabOrder", ValueKind::Integer),
+            // A scroll bar here is always horizontal.
+            ui::NoEffect("Kind", ValueKind::Identifier,
+                         [](V v) { return v.AsIdent() == "sbHorizontal"; },
+                         "only horizontal scroll bars are supported"),
         },
         {
             ui::Event<TScrollBar>("OnScroll", [](TScrollBar& b) { return ui::Slot(b.OnScroll); }),
@@ -42,13 +49,19 @@ TScrollBar::~TScrollBar() = default;
 
 void TScrollBar::SetParams(int position, int min, int max)
 {
+    SetParams(position, min, max, PageSize_);
+}
+
+void TScrollBar::SetParams(int position, int min, int max, int pageSize)
+{
     if (max < min)
         throw std::invalid_argument("scroll bar property out of range");
-    const bool rangeChanged = min != Min_ || max != Max_;
-    const int clamped = std::clamp(position, min, MaxPositionOf(min, max, PageSize_));
+    const bool rangeChanged = min != Min_ || max != Max_ || pageSize != PageSize_;
+    const int clamped = std::clamp(position, min, MaxPositionOf(min, max, pageSize));
     const bool moved = clamped != Position_;
     Min_ = min;
     Max_ = max;
+    PageSize_ = pageSize;
     Position_ = clamped;
     if (!Peer_)
         return;
@@ -77,12 +90,7 @@ void TScrollBar::SetPageSize(int value)
 {
     if (value < 0 || value > Max_ - Min_ + 1)
         throw std::invalid_argument("scroll bar page size out of range");
-    PageSize_ = value;
-    Position_ = std::min(Position_, MaxPosition());
-    if (Peer_) {
-        Peer_->SetRange(Min_, Max_, PageSize_, MaxPosition());
-        Peer_->SetPosition(Position_);
-    }
+    SetParams(Position_, Min_, Max_, value);
 }
 
 int TScrollBar::MaxPositionOf(int min, int max, int pageSize)

@@ -2,7 +2,7 @@
 //
 // For each user action the backend reports a scroll code (Scroll); the bar
 // works out the new position, clamps it to Min ... MaxPosition() and hands it to
-// OnScroll (TScrollEvent, ui/Component.h). Every gesture ends with
+// OnScroll (TScrollEvent, ui/Events.h). Every gesture ends with
 // scEndScroll.
 #pragma once
 
@@ -71,5 +71,7 @@ private:
     int PageSize_ = 0;
     std::unique_ptr<ui::ScrollBarPeer> Peer_;
     static int MaxPositionOf(int min, int max, int pageSize);
+    // Every change of the range, the page or the position: the one clamp.
+    void SetParams(int position, int min, int max, int pageSize);
     void PushState();
 };

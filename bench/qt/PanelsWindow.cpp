@@ -1,15 +1,15 @@
 // A second start-up floor: the same toolkit's window holding what the
 // program's window holds (the viewport panel, the cream strip panel over it
-// and the horizontal scroll bar under them, at the same places) but no
-// ruler. Against it the ruler's own share of start-up shows.
+// and the horizontal scroll bar under them, at the same places, read from
+// the program's stored layout) but no ruler. Against it the ruler's own
+// share of start-up shows.
 //
 // With --label, the strip panel also draws one label, "50", where the
-// program draws it and in the font it draws it with (8 points at the
-// screen's DPI, crisp, unshaped). Any window that draws text pays for the
-// toolkit's fonts (fontconfig, the font database, FreeType, the glyphs);
-// against this one the ruler's share beyond that shows.
+// program draws it and in the font it draws it with (the ruler's label font,
+// made as the program's bitmaps make it). Any window that draws text pays
+// for the toolkit's fonts (fontconfig, the font database, FreeType, the
+// glyphs); against this one the ruler's share beyond that shows.
 #include <QApplication>
-#include <QFont>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -17,15 +17,52 @@
 #include <QWidget>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/Unit1Layout.h"
+#include "ruler/Ruler.h"
+#include "ui/Properties.h"
+#include "ui/qt/QtBackend.h"
 
 namespace {
 
+// Names are views, not strings: a returned reference must not look as if it
+// could point into a temporary made for the argument.
+const ui::LayoutValue& Property(const ui::LayoutNode& node, std::string_view name)
+{
+    for (const auto& property : node.Properties)
+        if (property.Name == name)
+            return property.Value;
+    throw std::invalid_argument(node.Name + " has no " + std::string(name));
+}
+
+int Int(const ui::LayoutNode& node, std::string_view name)
+{
+    return Property(node, name).AsInt();
+}
+
+const ui::LayoutNode& Child(const ui::LayoutNode& node, std::string_view name)
+{
+    for (const auto& child : node.Children)
+        if (child.Name == name)
+            return child;
+    throw std::invalid_argument(node.Name + " has no " + std::string(name));
+}
+
+void Place(QWidget& widget, const ui::LayoutNode& node)
+{
+    widget.setGeometry(Int(node, "Left"), Int(node, "Top"), Int(node, "Width"), Int(node, "Height"));
+}
+
 class Panel final : public QWidget {
 public:
-    Panel(QWidget* parent, QColor colour, bool label = false)
-        : QWidget(parent), Colour_(colour), Label_(label)
+    Panel(QWidget* parent, const ui::LayoutNode& node, bool label = false)
+        : QWidget(parent), Colour_(ui::qt::ToQColor(ui::ColorValue(Property(node, "Color")))), Label_(label)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        Place(*this, node);
     }
 
 protected:
@@ -35,14 +72,11 @@ protected:
         painter.fillRect(event->rect(), Colour_);
         if (!Label_)
             return;
-        QFont font(QStringLiteral("Ms Sans Serif"));
-        font.setPixelSize(static_cast<int>(std::lround(8 * screen()->logicalDotsPerInch() / 72)));
-        font.setFixedPitch(true);
-        font.setStyleHint(QFont::TypeWriter);
-        font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(40, 1, 100, 40), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("50"));
+        const int dpi = static_cast<int>(std::lround(screen()->logicalDotsPerInch()));
+        painter.setFont(ui::qt::ToQFont(ruler::kLabelFont, dpi));
+        painter.setPen(ui::qt::ToQColor(ruler::kLabelFont.Color));
+        painter.drawText(QRect(ruler::kLabelSpacing + ruler::kLabelOffsetX, ruler::kLabelTopRow, 100, 40),
+                         Qt::AlignLeft | Qt::AlignTop, QStringLiteral("50"));
     }
 
 private:
@@ -57,18 +91,19 @@ int main(int argc, char** argv)
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     const bool label = argc > 1 && std::strcmp(argv[1], "--label") == 0;
     QApplication app(argc, argv);
+    const ui::LayoutNode& form = TForm1Layout();
     QWidget window;
-    window.setWindowTitle("Form1");
-    window.resize(994, 195);
-    Panel viewport(&window, QColor(200, 204, 217));
-    viewport.setGeometry(0, 0, 991, 172);
-    Panel strip(&viewport, QColor(255, 251, 240), label);
-    strip.setGeometry(0, 0, 991, 172);
+    window.setWindowTitle(QString::fromStdString(Property(form, "Caption").AsString()));
+    window.resize(Int(form, "ClientWidth"), Int(form, "ClientHeight"));
+    const ui::LayoutNode& base = Child(form, "PanelBase");
+    Panel viewport(&window, base);
+    Panel strip(&viewport, Child(base, "Panel1"), label);
+    const ui::LayoutNode& barNode = Child(form, "ScrollBar1");
     QScrollBar bar(Qt::Horizontal, &window);
-    bar.setGeometry(2, 174, 984, 17);
-    bar.setRange(0, 36000);
-    bar.setSingleStep(10);
-    bar.setPageStep(50);
+    Place(bar, barNode);
+    bar.setRange(Int(barNode, "Min"), Int(barNode, "Max"));
+    bar.setSingleStep(Int(barNode, "SmallChange"));
+    bar.setPageStep(Int(barNode, "LargeChange"));
     window.show();
     return QApplication::exec();
 }

@@ -15,7 +15,7 @@ trap 'xvfb_stop; rm -f "$log"' EXIT
 # the test program's connection closing and reopening.
 xvfb_start --log "$log" -nolisten tcp -screen 0 2560x1200x24
 export DISPLAY=$XVFB_DISPLAY
-echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+xft_dpi "$dpi"
 
 export QT_QPA_PLATFORM=xcb RULER_TEST_DPI=$dpi
 status=0

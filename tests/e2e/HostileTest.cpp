@@ -205,10 +205,81 @@ bool ClearEnd(int status, const std::string& output, const std::string& name, st
     return true;
 }
 
+// How a program that was shown and closed, as a user would, came to an end.
+struct Ending {
+    std::vector<std::string> Closed;  // what was closed, in order: "window", "error box"
+    std::optional<int> Exit;          // its status; none while it still runs
+    std::string Hang;                 // where it still runs, how it was left waiting
+};
+
+// Closes whatever the program shows first (an error box, the window) as a
+// user closes it, and then whatever follows, until it ends. It hangs when
+// nothing is shown within `start` (`grace` after a close), or when a close
+// does not take within `grace`.
+Ending CloseUntilItEnds(::Display* display, Process& program, const std::string& boxTitle,
+                        std::chrono::milliseconds start, std::chrono::milliseconds grace)
+{
+    Ending ending;
+    auto deadline = start;
+    const auto seconds = [](std::chrono::milliseconds d) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(d).count());
+    };
+    for (;;) {
+        Window form = 0;
+        Window box = 0;
+        WaitUntil(deadline, 50ms, [&] {
+            form = FindViewable(display, DefaultRootWindow(display), "Form1");
+            box = form != 0 ? 0 : FindViewable(display, DefaultRootWindow(display), boxTitle);
+            return form != 0 || box != 0 || !program.Running();
+        });
+        const Window shown = form != 0 ? form : box;
+        if (shown == 0) {
+            ending.Exit = program.Wait(0s);
+            if (!ending.Exit)
+                ending.Hang = "still running after " + seconds(deadline) + " s";
+            return ending;
+        }
+        // As the window manager's close button does; the error box's close
+        // is its OK.
+        SendClientMessage(display, shown, "WM_PROTOCOLS",
+                          {static_cast<long>(Intern(display, "WM_DELETE_WINDOW")), CurrentTime}, Recipient::Window);
+        const std::string what = form != 0 ? "window" : "error box";
+        // The window (or box) goes, then comes what follows.
+        if (!WaitUntil(grace, 50ms, [&] { return !Viewable(display, shown) || !program.Running(); })) {
+            ending.Hang = "still running, its " + what + " still shown, " + seconds(grace) + " s after its close";
+            return ending;
+        }
+        ending.Closed.push_back(what);
+        deadline = grace;
+    }
+}
+
+// Whether an ending is one the program may come to under a limit, and in a
+// few words what it was: status 0 once its window was closed, else a clear
+// end (ClearEnd) of its own.
+void Judge(const Ending& ending, const std::string& output, const std::string& name, LimitRun& run)
+{
+    std::string opened;
+    for (const std::string& what : ending.Closed)
+        opened += what + " closed, ";
+    if (!ending.Exit) {
+        run.Seen = opened + ending.Hang + ": " + LastLine(output);
+        run.Fine = false;
+    } else if (!ending.Closed.empty() && ending.Closed.back() == "window") {
+        run.Seen = opened + "status " + std::to_string(*ending.Exit);
+        run.Fine = *ending.Exit == 0;
+    } else {
+        std::string why;
+        run.Fine = ClearEnd(*ending.Exit, output, name, why);
+        run.Seen = opened + "ended with status " + std::to_string(*ending.Exit) + " (" +
+                   (run.Fine ? why : "\"" + LastLine(output) + "\"") + ")";
+    }
+}
+
 // The program under `megabytes` of address space (ulimit -v), on a server of
-// its own with openbox: whatever it shows first (an error box, the window)
-// is closed as a user closes it; each close must end it, or bring the
-// window, within the grace period.
+// its own with openbox, shown and closed until it ends (CloseUntilItEnds) and
+// judged (Judge); a run that fails leaves its output, and a hung program its
+// threads' stacks, on standard error.
 LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
 {
     LimitRun run;
@@ -221,7 +292,6 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
         ServerOptions options;
         options.WindowManager = true;
         XServer server(options);
-        ::Display* display = server.Display();
         const std::string log =
             ArtifactPath(std::string(noBitmap ? "no-bitmap-" : "") + "limit-" + std::to_string(megabytes) +
                              (oneArena ? "-one-arena" : ""),
@@ -233,60 +303,14 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
                         server.ChildEnvironment(extra), {}, -1, log);
         // The error box's title, and the start of the program's own lines.
         const std::string name = noBitmap ? "ruler_no_bitmap" : "ruler";
-        std::vector<std::string> closed;  // what was closed, in order
-        std::string stacks;               // a hung program's threads, and the server's windows
-        auto deadline = kStart;
-        for (;;) {
-            Window form = 0;
-            Window box = 0;
-            WaitUntil(deadline, 50ms, [&] {
-                form = FindViewable(display, DefaultRootWindow(display), "Form1");
-                box = form != 0 ? 0 : FindViewable(display, DefaultRootWindow(display), name);
-                return form != 0 || box != 0 || !program.Running();
-            });
-            const Window shown = form != 0 ? form : box;
-            if (shown == 0) {
-                const std::optional<int> status = program.Wait(0s);
-                const std::string output = Contents(log);
-                std::string opened;
-                for (const std::string& what : closed)
-                    opened += what + " closed, ";
-                if (!status) {
-                    stacks = ThreadStacks(program.Pid()) + server.WindowTree();
-                    run.Seen = opened + "still running after " +
-                               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(deadline).count()) +
-                               " s: " + LastLine(output);
-                } else if (!closed.empty() && closed.back() == "window") {
-                    run.Seen = opened + "status " + std::to_string(*status);
-                    run.Fine = *status == 0;
-                } else {
-                    std::string why;
-                    run.Fine = ClearEnd(*status, output, name, why);
-                    run.Seen = opened + "ended with status " + std::to_string(*status) + " (" +
-                               (run.Fine ? why : "\"" + LastLine(output) + "\"") + ")";
-                }
-                break;
-            }
-            // As the window manager's close button does; the error box's
-            // close is its OK.
-            SendClientMessage(display, shown, "WM_PROTOCOLS",
-                              {static_cast<long>(Intern(display, "WM_DELETE_WINDOW")), CurrentTime},
-                              Recipient::Window);
-            closed.push_back(form != 0 ? "window" : "error box");
-            // The window (or box) goes, then comes what follows.
-            if (!WaitUntil(kGrace, 50ms, [&] { return !Viewable(display, shown) || !program.Running(); })) {
-                run.Seen = "still running, its " + closed.back() + " still shown, " +
-                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kGrace).count()) +
-                           " s after its close: " + LastLine(Contents(log));
-                stacks = ThreadStacks(program.Pid()) + server.WindowTree();
-                break;
-            }
-            deadline = kGrace;
-        }
+        const Ending ending = CloseUntilItEnds(server.Display(), program, name, kStart, kGrace);
+        // A hung program's threads, and the server's windows, while it still runs.
+        const std::string stacks = ending.Exit ? "" : ThreadStacks(program.Pid()) + server.WindowTree();
+        Judge(ending, Contents(log), name, run);
         program.Stop();
         if (!run.Fine)
-            std::fprintf(stderr, "--- the output of %s at %d MB%s:\n%s\n%s", noBitmap ? "ruler_no_bitmap" : "ruler",
-                         megabytes, oneArena ? " (MALLOC_ARENA_MAX=1)" : "", Contents(log).c_str(), stacks.c_str());
+            std::fprintf(stderr, "--- the output of %s at %d MB%s:\n%s\n%s", name.c_str(), megabytes,
+                         oneArena ? " (MALLOC_ARENA_MAX=1)" : "", Contents(log).c_str(), stacks.c_str());
         std::filesystem::remove(log);
     } catch (const std::exception& e) {
         run.Seen = std::string("the harness failed: ") + e.what();
@@ -307,7 +331,7 @@ TEST(Hostile, UnderAnyAddressSpaceLimitAWindowOrAClearEnd)
     // cannot even start, so the sweep would measure the sanitizer.
     GTEST_SKIP() << "built with AddressSanitizer, which needs far more address space than any limit swept here";
 #endif
-    // Closer together where the outcome changes (docs/architecture.md);
+    // Closer together where the outcome changes (docs/benchmarks.md);
     // the program whose bitmap is refused, for its error box, at a few.
     std::vector<LimitRun> limits;
     for (const int megabytes : {60, 80, 90, 100, 110, 120, 130, 140, 160, 180, 200, 250, 300})

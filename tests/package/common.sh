@@ -52,16 +52,15 @@ report_missing_window() {
 }
 
 # The id of the visible window titled Form1, once it shows (empty if it
-# does not within SECONDS). Polled rather than `search --sync`: a window
-# that goes away while xdotool walks the tree (Wine makes and drops a few at
-# start) ends that search with an X error.
+# does not within SECONDS).
 find_form1() {
-  local deadline=$((SECONDS + $1)) window
-  while ((SECONDS < deadline)); do
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
-    [[ -n $window ]] && { echo "$window"; return; }
-    sleep 0.25
-  done
+  poll_until "$1" --every 0.25 visible_window Form1 || true
+}
+
+# The values of WINDOW's _NET_WM_ICON, one a line; status 1 when it has none.
+icon_values() {
+  xprop -len 16777216 -notype -id "$1" 32c _NET_WM_ICON 2>/dev/null |
+    sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' | tr ',' '\n' | grep -v '^$'
 }
 
 # Compares every image of WINDOW's _NET_WM_ICON with ICONDIR/ruler-SIZE.png
@@ -70,15 +69,10 @@ find_form1() {
 # one image is there and every one is a picture of ICONDIR, unscaled.
 wm_icon_matches() {
   local window=$1 icondir=$2
-  local values deadline=$((SECONDS + 10))
+  local values
   # The program sets its icon once its first frame is on screen, a moment
   # after the window shows.
-  while :; do
-    values=$(xprop -len 16777216 -notype -id "$window" 32c _NET_WM_ICON 2>/dev/null |
-      sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' | tr ',' '\n' | grep -v '^$')
-    [[ -n $values ]] || ((SECONDS >= deadline)) && break
-    sleep 0.1
-  done
+  values=$(poll_until 10 --every 0.1 icon_values "$window") || true
   [[ -n $values ]] || { echo "  no _NET_WM_ICON on window $window"; return 1; }
   local -a v
   mapfile -t v <<<"$values"
@@ -112,6 +106,8 @@ wm_icon_matches() {
   ((images > 0 && bad == 0))
 }
 
+program_ended() { ! kill -0 "$1" 2>/dev/null; }  # program_ended PID
+
 # Starts FOLDER/FILE under Wine (WINE names the loader in what is printed,
 # BITS picks it) from that folder, in the caller's Wine state directory
 # $state, and checks that its window opens carrying the pictures in $icons
@@ -142,11 +138,7 @@ run_under_wine() {
   fi
   echo "$report"
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
-  for _ in $(seq 200); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app" 2>/dev/null; then
+  if ! poll_until 20 --every 0.1 program_ended "$app"; then
     fail "$file: did not end when its window was closed"
     kill "$app" 2>/dev/null
   else

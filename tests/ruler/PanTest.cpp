@@ -1,7 +1,7 @@
-// The pan rules, played through the way the window uses them: presses,
-// moves, releases and scroll notifications against one strip, with each
-// offset fed back into the next move.
-#include <ostream>
+// The pan rules, each function on its own: which presses start a drag,
+// which releases end one, where a drag move puts the strip (both bounds, at
+// every viewport width), where the scroll bar puts it. The program's
+// handlers are played through with these rules in tests/app.
 #include <string>
 #include <vector>
 
@@ -11,168 +11,65 @@
 
 namespace {
 
-// Pointer positions are given in viewport coordinates, where the user sees
-// them. The strip receives them in its own coordinates, which shift with the
-// offset: that is what keeps the grabbed point under the pointer.
-struct Event {
-    enum Kind { Press, Move, Release, Scroll } What;
-    TMouseButton Button = mbLeft;
-    int PointerX = 0;  // viewport coordinates; for Scroll, the new position
-    int Y = 50;
-    // The state after the event.
-    int Offset = 0;
-    bool Dragging = false;
-};
-
-Event Press(TMouseButton b, int px, int y, int offset, bool dragging)
+TEST(PanRules, OnlyALeftPressBelowTheLabelBandStartsADrag)
 {
-    return {Event::Press, b, px, y, offset, dragging};
-}
-Event Move(int px, int offset, bool dragging = true)
-{
-    return {Event::Move, mbLeft, px, 50, offset, dragging};
-}
-Event Release(TMouseButton b, int offset, bool dragging)
-{
-    return {Event::Release, b, 0, 50, offset, dragging};
-}
-Event Scroll(int pos, int offset, bool dragging = false)
-{
-    return {Event::Scroll, mbLeft, pos, 0, offset, dragging};
+    struct Case {
+        TMouseButton Button;
+        int Y;
+        bool Starts;
+    };
+    const std::vector<Case> cases{
+        {mbLeft, 0, false},    {mbLeft, 23, false},   {mbLeft, 24, true},   {mbLeft, 30, true},
+        {mbLeft, 100, true},   {mbLeft, 171, true},   {mbRight, 23, false}, {mbRight, 24, false},
+        {mbRight, 100, false}, {mbMiddle, 24, false}, {mbMiddle, 100, false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(ruler::StartsDrag(k.Button, k.Y), k.Starts) << "button " << k.Button << " at row " << k.Y;
 }
 
-struct Scenario {
-    const char* Name;
-    int Viewport;
-    std::vector<Event> Events;
-
-    friend void PrintTo(const Scenario& s, std::ostream* os)
-    {
-        *os << s.Name << " (viewport " << s.Viewport << ")";
-    }
-};
-
-// The window's side, kept to what it must do with the rules' answers.
-struct Strip {
-    int Offset = 0;  // the strip's left end inside the viewport
-    bool Captura = false;
-    int GrabX = 0;  // strip coordinates
-    int Viewport = 991;
-
-    void Apply(const Event& e)
-    {
-        const int stripX = e.PointerX - Offset;
-        switch (e.What) {
-        case Event::Press:
-            if (ruler::StartsDrag(e.Button, e.Y)) {
-                Captura = true;
-                GrabX = stripX;
-            }
-            break;
-        case Event::Move:
-            if (Captura)
-                Offset = ruler::DragOffset(Offset, GrabX, stripX, Viewport);
-            break;
-        case Event::Release:
-            if (ruler::EndsDrag(e.Button))
-                Captura = false;
-            break;
-        case Event::Scroll:
-            Offset = ruler::ScrollOffset(e.PointerX);
-            break;
-        }
-    }
-};
-
-const char* KindName(Event::Kind k)
+TEST(PanRules, OnlyALeftReleaseEndsADrag)
 {
-    switch (k) {
-    case Event::Press: return "press";
-    case Event::Move: return "move";
-    case Event::Release: return "release";
-    case Event::Scroll: return "scroll";
-    }
-    return "?";
+    EXPECT_TRUE(ruler::EndsDrag(mbLeft));
+    EXPECT_FALSE(ruler::EndsDrag(mbRight));
+    EXPECT_FALSE(ruler::EndsDrag(mbMiddle));
 }
 
-class PanRules : public ::testing::TestWithParam<Scenario> {};
-
-TEST_P(PanRules, OffsetAndDragStateAfterEachEvent)
+// Strip coordinates throughout: a press at viewport x P with the strip at
+// offset O grabs strip x P - O, and the pointer at viewport x Q is at strip
+// x Q - O.
+TEST(PanRules, ADragMovePutsTheGrabbedPointUnderThePointerWithinTheBounds)
 {
-    const Scenario& s = GetParam();
-    Strip strip;
-    strip.Viewport = s.Viewport;
-    for (std::size_t i = 0; i < s.Events.size(); ++i) {
-        const Event& e = s.Events[i];
-        strip.Apply(e);
-        SCOPED_TRACE("event " + std::to_string(i) + ": " + KindName(e.What) + " button " +
-                     std::to_string(e.Button) + " at x " + std::to_string(e.PointerX) +
-                     ", y " + std::to_string(e.Y));
-        EXPECT_EQ(strip.Offset, e.Offset);
-        EXPECT_EQ(strip.Captura, e.Dragging);
-    }
+    struct Case {
+        const char* What;
+        int Offset, GrabX, X, Viewport, Expected;
+    };
+    const std::vector<Case> cases{
+        {"a move left by 100", 0, 500, 400, 991, -100},
+        {"a further move, from the new offset", -100, 500, 450, 991, -150},
+        {"a move right", -1000, 700, 701, 991, -999},
+        {"back exactly to the upper bound", -100, 500, 600, 991, 0},
+        {"one past the upper bound", 0, 500, 501, 991, 0},
+        {"far past the upper bound", 0, 100, 5000, 991, 0},
+        {"exactly the lower bound, 991 - 36000", 0, 990, 990 - 35009, 991, -35009},
+        {"one past the lower bound", 0, 990, 990 - 35010, 991, -35009},
+        {"one back inside the lower bound", -35009, 990, 991, 991, -35008},
+        {"the lower bound at a viewport of 1500", 0, 1000, 1000 - 34500, 1500, -34500},
+        {"one past it", 0, 1000, 1000 - 34501, 1500, -34500},
+        {"a viewport as wide as the strip, left", 0, 1000, 900, 36000, 0},
+        {"a viewport as wide as the strip, right", 0, 1000, 1100, 36000, 0},
+        // With the lower bound above 0 (40000 - 36000), the upper bound is
+        // tested first: a move that would go right of 0 gives 0, any other
+        // the lower bound.
+        {"a viewport wider than the strip, no move", 0, 1000, 1000, 40000, 4000},
+        {"a viewport wider than the strip, left", 4000, 1000, -3001, 40000, 4000},
+        {"a viewport wider than the strip, right", 4000, 1000, -2999, 40000, 0},
+        {"from an offset the scroll bar left past the lower bound", -36000, 36500, 36501, 991, -35009},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(ruler::DragOffset(k.Offset, k.GrabX, k.X, k.Viewport), k.Expected)
+            << k.What << ": offset " << k.Offset << ", grab " << k.GrabX << ", x " << k.X << ", viewport "
+            << k.Viewport;
 }
-
-const std::vector<Scenario> kScenarios{
-    {"PressAtRow23IsInTheLabelBand", 991,
-     {Press(mbLeft, 500, 23, 0, false), Move(400, 0, false), Press(mbLeft, 500, 0, 0, false),
-      Move(300, 0, false)}},
-    {"LeftPressAtRow24Grabs", 991,
-     {Press(mbLeft, 500, 24, 0, true), Move(400, -100), Move(350, -150)}},
-    {"RightAndMiddlePressesNeverGrab", 991,
-     {Press(mbRight, 500, 24, 0, false), Move(400, 0, false), Press(mbMiddle, 500, 100, 0, false),
-      Move(400, 0, false), Press(mbRight, 500, 23, 0, false), Move(400, 0, false)}},
-    {"OnlyTheLeftReleaseEndsADrag", 991,
-     {Press(mbLeft, 500, 100, 0, true), Release(mbRight, 0, true), Move(450, -50),
-      Release(mbMiddle, -50, true), Move(420, -80), Release(mbLeft, -80, false),
-      Move(100, -80, false), Release(mbLeft, -80, false)}},
-    {"TheGrabbedPointFollowsThePointer", 991,
-     {Press(mbLeft, 700, 30, 0, true), Move(600, -100), Move(650, -50), Move(-300, -1000),
-      Move(-299, -999), Move(-29000, -29700), Move(700, 0)}},
-    {"UpperBoundHoldsUntilThePointerIsBackOverTheGrab", 991,
-     {Press(mbLeft, 500, 30, 0, true), Move(400, -100), Move(500, 0) /* exactly at 0 */,
-      Move(501, 0) /* one past */, Move(900, 0), Move(501, 0), Move(500, 0), Move(499, -1),
-      Move(450, -50)}},
-    {"DraggingRightFromTheStartStaysAtZero", 991,
-     {Press(mbLeft, 100, 30, 0, true), Move(101, 0), Move(990, 0), Move(5000, 0)}},
-    {"LowerBoundWith991IsMinus35009", 991,
-     {Press(mbLeft, 990, 30, 0, true), Move(990 - 35009, -35009) /* exactly at the bound */,
-      Move(990 - 35010, -35009) /* one past */, Move(-100000, -35009), Move(-34500, -35009),
-      Move(990 - 35009, -35009), Move(990 - 35008, -35008), Move(0, -990), Move(990, 0)}},
-    {"LowerBoundWith1500IsMinus34500", 1500,
-     {Press(mbLeft, 1000, 30, 0, true), Move(1000 - 34500, -34500),
-      Move(1000 - 34501, -34500), Move(-2000000, -34500), Move(1000 - 34499, -34499)}},
-    {"ViewportAsWideAsTheStripPinsItAtZero", 36000,
-     {Press(mbLeft, 1000, 30, 0, true), Move(900, 0), Move(1100, 0), Move(1000, 0)}},
-    // The upper bound is tested first, so with the lower bound above zero a
-    // move that would go right of 0 gives 0 and any other gives the lower
-    // bound, 40000 - 36000.
-    {"ViewportWiderThanTheStripAlternatesBetweenTheBounds", 40000,
-     {Press(mbLeft, 1000, 30, 0, true), Move(1000, 4000), Move(999, 4000), Move(1001, 0),
-      Move(5100, 0), Move(1000, 4000), Move(-50000, 4000)}},
-    {"ScrollSetsMinusTheNewPositionWithoutBound", 991,
-     {Scroll(10, -10), Scroll(60, -60), Scroll(35009, -35009), Scroll(36000, -36000),
-      Scroll(36000, -36000) /* the gesture's closing notification */, Scroll(0, 0)}},
-    // After a drag to -500 with the scroll bar at 0, one click on the right
-    // arrow: the scroll bar is about to take position 10, and the closing
-    // notification repeats it.
-    {"ScrollDiscardsTheDragOffset", 991,
-     {Press(mbLeft, 600, 30, 0, true), Move(100, -500), Release(mbLeft, -500, false),
-      Scroll(10, -10), Scroll(10, -10)}},
-    // The grab then lies past the strip's reachable end, so the pointer has
-    // to travel that far back before the strip follows it.
-    {"DragAfterScrollingPastTheEndComesBackToTheBound", 991,
-     {Scroll(36000, -36000), Press(mbLeft, 500, 30, -36000, true), Move(501, -35009),
-      Move(1491, -35009), Move(1492, -35008)}},
-    {"ADragMoveAfterAScrollPutsTheGrabBackUnderThePointer", 991,
-     {Press(mbLeft, 500, 30, 0, true), Move(400, -100), Scroll(1000, -1000, true),
-      Move(450, -50)}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Pan, PanRules, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& paramInfo) {
-                             return std::string(paramInfo.param.Name);
-                         });
 
 // Values far from any real pointer position must still give a bounded
 // offset, not wrap around.
@@ -190,6 +87,16 @@ TEST(PanRulesLimits, ExtremePointerPositionsStayWithinTheBounds)
     for (const Case& k : cases)
         EXPECT_EQ(ruler::DragOffset(k.Offset, k.GrabX, k.X, k.Viewport), k.Expected)
             << "offset " << k.Offset << ", grab " << k.GrabX << ", x " << k.X;
+}
+
+TEST(PanRules, TheScrollBarSetsMinusItsNewPositionWithoutBound)
+{
+    struct Case {
+        int Position, Offset;
+    };
+    const std::vector<Case> cases{{0, 0}, {10, -10}, {60, -60}, {35009, -35009}, {36000, -36000}};
+    for (const Case& k : cases)
+        EXPECT_EQ(ruler::ScrollOffset(k.Position), k.Offset) << "position " << k.Position;
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 # shellcheck shell=bash disable=SC2034  # XVFB_DISPLAY is read by the scripts that source this
-# Sourced, not run: the one way the scripts start a private virtual X server,
-# and the one way they wait for something to come true.
+# Sourced, not run: the one way the scripts and the end-to-end tests (through
+# tools/xvfb-session) start a private virtual X server, the one way they wait
+# for something to come true, and the one way they find a window.
 #
-#   poll_until SECONDS [--while PID] COMMAND...
-#       Runs COMMAND every 0.05 s until it succeeds (status 0). Gives up
-#       after SECONDS (status 1) or, with --while, as soon as process PID has
-#       ended (status 2).
+#   poll_until SECONDS [--while PID] [--every INTERVAL] COMMAND...
+#       Runs COMMAND every INTERVAL seconds (0.05 by default) until it
+#       succeeds (status 0). Gives up after SECONDS (status 1) or, with
+#       --while, as soon as process PID has ended (status 2).
 #
 #   xvfb_start [--log FILE] [XVFB_OPTION...]
 #       Starts Xvfb in the background on a free display number and returns
@@ -21,22 +22,31 @@
 #   xvfb_stop
 #       Ends the server xvfb_start started, if any, and waits for it.
 #
-#   openbox_start
+#   xft_dpi DPI
+#       Merges "Xft.dpi: DPI" into the resources of the server on DISPLAY,
+#       where toolkits read the screen's logical DPI from.
+#
+#   openbox_start [OPENBOX_OPTION...]
 #       Starts openbox on DISPLAY in the background, with OPENBOX_PID set to
 #       its process, and returns once it serves: status 1 if it did not
 #       within 30 s, 2 if it ended first.
+#
+#   visible_window TITLE
+#       Prints the id of a visible window on DISPLAY titled TITLE exactly
+#       (status 1 when there is none): the question to poll while waiting
+#       for a program's window.
 
 poll_until() {
-  local deadline=$((SECONDS + $1)) pid=
+  local deadline=$((SECONDS + $1)) pid='' every=0.05
   shift
-  if [[ $1 == --while ]]; then
-    pid=$2
+  while [[ $1 == --while || $1 == --every ]]; do
+    if [[ $1 == --while ]]; then pid=$2; else every=$2; fi
     shift 2
-  fi
+  done
   until "$@"; do
     [[ -z $pid ]] || kill -0 "$pid" 2>/dev/null || return 2
     ((SECONDS < deadline)) || return 1
-    sleep 0.05
+    sleep "$every"
   done
 }
 
@@ -82,10 +92,12 @@ xvfb_stop() {
   XVFB_PID='' XVFB_DISPLAY=''
 }
 
+xft_dpi() { echo "Xft.dpi: $1" | xrdb -nocpp -merge; }
+
 OPENBOX_PID=''
 
 openbox_start() {
-  openbox >/dev/null 2>&1 &
+  openbox "$@" >/dev/null 2>&1 &
   OPENBOX_PID=$!
   poll_until 30 --while "$OPENBOX_PID" openbox_announced || return
   # Announced is not yet serving. The events that come while openbox starts
@@ -107,4 +119,13 @@ openbox_desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | sed -nE '
 openbox_desktops_become() {  # openbox_desktops_become N: asks for N desktops; true once there are
   xdotool set_num_desktops "$1" 2>/dev/null
   [[ $(openbox_desktops) == "$1" ]]
+}
+
+# Searched for rather than `search --sync`: a window that goes away while
+# xdotool walks the tree (Wine makes and drops a few at start) ends that
+# search with an X error.
+visible_window() {
+  local window
+  window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+  [[ -n $window ]] && echo "$window"
 }

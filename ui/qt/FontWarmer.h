@@ -21,7 +21,7 @@ public:
     ~FontWarmer() { Stop(); }
 
     // Where no thread can be had, the fonts are readied without it (the
-    // backend's ReadyFontsHere, or whatever uses them first).
+    // backend's ReadyFontsHereOrEnd, or whatever uses them first).
     void Start();
     // Whether its thread runs (or ran).
     bool Started() const { return Thread_.joinable(); }

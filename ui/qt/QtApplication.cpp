@@ -72,10 +72,9 @@ void ui::backend::Finalize()
     // - the toolkit is ending the process from inside a box's modal loop
     //   (its display went away: it calls exit), and the box and its loop
     //   are still on the stack;
-    // - on Wayland, Qt's display connection, torn down, now and then waits
+    // - on Wayland, where tearing down Qt's display connection can wait
     //   forever for its event thread, which waits for a read the main
-    //   thread will never finish (a hang at exit in about one close in
-    //   fifty with 6.4, and still now and then with 6.8: every version).
+    //   thread will never finish (every Qt version).
     if (ui::qt::ErrorBoxOpen() || ui::qt::OnWayland()) {
         static QApplication* const left = TheApp.release();
         (void)left;

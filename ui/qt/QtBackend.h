@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -21,6 +22,8 @@ namespace ui::qt {
 QColor ToQColor(TColor color);
 QRgb ToRgb(TColor color);
 TColor FromRgb(QRgb rgb);
+// The font text in `font` is drawn with on a bitmap of `dpi`.
+QFont ToQFont(const TFont& font, int dpi);
 Qt::CursorShape ToShape(TCursor cursor);
 
 inline QRect ToQRect(const TRect& r)

@@ -219,18 +219,7 @@ private:
         if (!Made_ || !SameFace(Made_->Font, font)) {
             // Resolving a font is the costly part of a label; a row of labels
             // in one font resolves it once.
-            QFont qtFont(QString::fromStdString(font.Name));
-            // Points to pixels at the bitmap's DPI, as a character height.
-            qtFont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Size * Dpi_ / 72.0))));
-            qtFont.setFixedPitch(font.Pitch == fpFixed);
-            if (font.Pitch == fpFixed)
-                qtFont.setStyleHint(QFont::TypeWriter);
-            // Crisp, single-colour glyphs at their plain advances, without
-            // kerning or ligatures, as a classic screen font draws: labels
-            // then add no colour of their own, and numbers can be put
-            // together from their digits (ui/DigitGlyphs.h).
-            qtFont.setStyleStrategy(
-                QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
+            const QFont qtFont = ToQFont(font, Dpi_);
             Painter_.reset();
             Made_.emplace(MadeFont{font, qtFont, QFontMetrics(qtFont), {}});
         }

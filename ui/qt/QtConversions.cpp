@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "ui/qt/QtBackend.h"
@@ -29,6 +31,22 @@ TColor FromRgb(QRgb rgb)
 {
     return RGBToColor(static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
                       static_cast<std::uint8_t>(qBlue(rgb)));
+}
+
+QFont ToQFont(const TFont& font, int dpi)
+{
+    QFont qtFont(QString::fromStdString(font.Name));
+    // Points to pixels at the DPI, as a character height.
+    qtFont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Size * dpi / 72.0))));
+    qtFont.setFixedPitch(font.Pitch == fpFixed);
+    if (font.Pitch == fpFixed)
+        qtFont.setStyleHint(QFont::TypeWriter);
+    // Crisp, single-colour glyphs at their plain advances, without kerning
+    // or ligatures, as a classic screen font draws: labels then add no
+    // colour of their own, and numbers can be put together from their
+    // digits (ui/DigitGlyphs.h).
+    qtFont.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
+    return qtFont;
 }
 
 Qt::CursorShape ToShape(TCursor cursor)

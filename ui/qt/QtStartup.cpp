@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "ui/qt/AddressSpace.h"
 #include "ui/qt/QtDisplay.h"
 #include "ui/qt/StandardError.h"
-#include "ui/qt/ToolkitThreads.h"
 
 namespace {
 
@@ -60,9 +60,8 @@ constexpr unsigned long long kTightAddressSpace = 512ull << 20;
 // FcInitLoadConfigAndFonts; FT_New_Face under FcDirCacheRead); Qt starts
 // them at its first text, wherever that is. Where the font thread did not
 // start (a tight limit, no thread to be had), they are started here, at
-// start-up, once this much address space is known to be left for them
-// (they took less than 3 MB on Debian 12 with its default fonts: with 2 MB
-// left they crashed); with less, the program ends with a line.
+// start-up, once this much address space is known to be left for them, a
+// few times what they take; with less, the program ends with a line.
 constexpr unsigned long long kFontRoom = 8ull << 20;
 
 }  // namespace

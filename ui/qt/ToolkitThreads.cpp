@@ -8,9 +8,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
 
+#include "ui/qt/AddressSpace.h"
 #include "ui/qt/StandardError.h"
 
 namespace {
@@ -95,15 +94,6 @@ bool StartToolkitThreads()
     return true;
 }
 
-std::string AddressSpaceLimit()
-{
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return {};
-    return "the address space is limited to " + std::to_string(limit.rlim_cur >> 20) + " MB (ulimit -v " +
-           std::to_string(limit.rlim_cur >> 10) + ")";
-}
-
 void EndForWantOfThreads()
 {
     TellOnStandardError(NoThreadsMessage());
@@ -119,21 +109,6 @@ std::string NoThreadsMessage()
     return "the toolkit (Qt) cannot start the threads it needs: " +
            (limit.empty() ? "too little memory for their stacks (ulimit -s, ulimit -v) or too many threads (ulimit -u)"
                           : "too little memory: " + limit);
-}
-
-bool AddressSpaceBelow(unsigned long long bytes)
-{
-    struct rlimit limit {};
-    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < bytes;
-}
-
-bool AddressSpaceLeft(unsigned long long bytes)
-{
-    void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (room == MAP_FAILED)
-        return false;
-    munmap(room, bytes);
-    return true;
 }
 
 }  // namespace ui::qt

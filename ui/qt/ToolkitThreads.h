@@ -41,16 +41,4 @@ std::string NoThreadsMessage();
 // Says so on standard error and ends the program with status 1.
 [[noreturn]] void EndForWantOfThreads();
 
-// Why memory runs short, in words: "the address space is limited to 100 MB
-// (ulimit -v 102400)", or "" where it is not limited.
-std::string AddressSpaceLimit();
-
-// Whether the process's address space is limited to less than `bytes`
-// (ulimit -v).
-bool AddressSpaceBelow(unsigned long long bytes);
-
-// Whether `bytes` more of address space can be had now (a mapping of that
-// size, reserved and given back at once).
-bool AddressSpaceLeft(unsigned long long bytes);
-
 }  // namespace ui::qt

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <utility>
 
 extern char** environ;
@@ -177,19 +176,12 @@ int RunCommand(const std::vector<std::string>& argv, const std::vector<std::stri
 
 std::string ThreadStacks(int pid)
 {
-    if (RunCommand({"/bin/sh", "-c", "command -v gdb"}, EnvironmentWith({}), 10s, {}, "/dev/null") != 0)
-        return "(no stacks: gdb is not installed)\n";
     const std::string log = ArtifactPath("stacks-" + std::to_string(pid), "log");
-    RunCommand({"gdb", "-p", std::to_string(pid), "-batch", "-ex", "thread apply all bt"}, EnvironmentWith({}), 60s,
-               {}, log);
-    std::string stacks;
-    std::istringstream lines(ReadText(log));
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("Thread ", 0) == 0 || line.rfind('#', 0) == 0)
-            stacks += line + "\n";
+    RunCommand({ToolPath("thread-stacks"), std::to_string(pid)}, EnvironmentWith({}), 120s, {}, log);
+    std::string stacks = ReadText(log);
     std::error_code ignored;
     std::filesystem::remove(log, ignored);
-    return stacks.empty() ? "(no stacks: gdb could not attach)\n" : stacks;
+    return stacks;
 }
 
 void ShowLogIfFailed(const std::string& path, const std::string& what)

@@ -50,9 +50,8 @@ int RunCommand(const std::vector<std::string>& argv, const std::vector<std::stri
                Clock::duration timeout, const std::string& stdinPath = {},
                const std::string& outputPath = {});
 
-// What each thread of process `pid` is doing, as a debugger's backtraces,
-// for a test that found it hung: such hangs are rare and seldom seen twice.
-// Where no debugger is installed, a line that says so.
+// What process `pid` and its children are doing (tools/thread-stacks): each
+// one's state and its threads' backtraces, for a test that found it hung.
 std::string ThreadStacks(int pid);
 
 // The target's children write to log files among the artifacts; this one

@@ -49,4 +49,9 @@ std::string ReadText(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string ToolPath(const std::string& name)
+{
+    return std::string(E2E_TOOLS_DIR) + "/" + name;
+}
+
 }  // namespace e2e

@@ -17,5 +17,8 @@ bool StartsWith(const std::string& text, const std::string& prefix);
 std::string Env(const char* name);
 // A file's whole content ("" when it cannot be read).
 std::string ReadText(const std::string& path);
+// The path of one of the scripts' tools (tools/NAME): the servers, the waits
+// and the stacks of a hung program are theirs, shared with the harness.
+std::string ToolPath(const std::string& name);
 
 }  // namespace e2e

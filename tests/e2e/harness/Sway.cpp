@@ -3,8 +3,6 @@
 #include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/Target.h"
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,34 +13,6 @@
 namespace e2e {
 
 namespace {
-
-// sway will not run as root; it runs as this system account, made once.
-constexpr const char* kAccount = "ruler-sway";
-
-struct Account {
-    uid_t Uid;
-    gid_t Gid;
-};
-
-Account EnsureAccount()
-{
-    std::optional<Account> found;
-    // Tests running in parallel may race to make it; whoever loses finds it
-    // made on the next look.
-    const bool made = WaitUntil(30s, 100ms, [&] {
-        if (const passwd* entry = getpwnam(kAccount)) {
-            found = Account{entry->pw_uid, entry->pw_gid};
-            return true;
-        }
-        RunCommand({"useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
-                    "/usr/sbin/nologin", kAccount},
-                   EnvironmentWith({}), 30s);
-        return false;
-    });
-    if (!made)
-        Fail(std::string("cannot make the account ") + kAccount + " that sway runs as (useradd)");
-    return *found;
-}
 
 std::string MakeDirectory(const std::string& pattern)
 {
@@ -93,21 +63,17 @@ void WriteBlankCursorTheme(const std::string& root)
 
 Compositor::Compositor(const CompositorOptions& options) : Options_(options), Scale_(options.Scale)
 {
-    const Account account = EnsureAccount();
     RuntimeDir_ = MakeDirectory("ruler-sway");
     ClientRuntimeDir_ = MakeDirectory("ruler-client");
     CursorPath_ = RuntimeDir_ + "/cursors";
     WriteBlankCursorTheme(CursorPath_);
-    if (chown(RuntimeDir_.c_str(), account.Uid, account.Gid) != 0)
-        Fail("cannot hand " + RuntimeDir_ + " to " + kAccount);
-    Socket_ = RuntimeDir_ + "/wayland-1";
+    Log_ = RuntimeDir_ + "/sway.log";
 
-    const std::string config = RuntimeDir_ + "/config";
+    // What follows the output's line in sway's configuration.
+    const std::string config = RuntimeDir_ + "/e2e.conf";
     {
         std::ofstream out(config);
         out << "xwayland disable\n"
-            << "output HEADLESS-1 resolution " << options.Width << "x" << options.Height
-            << " position 0 0 scale " << Scale_.Text() << "\n"
             << "seat seat0 xcursor_theme blank 24\n"
             << "default_border none\n"
             << "default_floating_border none\n"
@@ -120,48 +86,30 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
     }
     std::filesystem::permissions(config, std::filesystem::perms(0644));
 
-    Log_ = ArtifactPath("sway", "log");
-    std::filesystem::remove(Log_);
-    Sway_ = std::make_unique<Process>(
-        std::vector<std::string>{"runuser", "-u", kAccount, "--", "env", "-i", "HOME=" + RuntimeDir_,
-                                 "PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + RuntimeDir_,
-                                 "WAYLAND_DISPLAY=wayland-1", "XCURSOR_PATH=" + CursorPath_,
-                                 "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
-                                 "sway", "-c", config},
-        EnvironmentWith({}), "", -1, Log_);
-
-    // Up once its IPC socket answers with the output configured.
-    const bool up = WaitUntil(30s, 50ms, [&] {
-        if (!Sway_->Running())
-            return true;
-        for (const auto& entry : std::filesystem::directory_iterator(RuntimeDir_))
-            if (StartsWith(entry.path().filename().string(), "sway-ipc."))
-                IpcSocket_ = entry.path().string();
-        if (IpcSocket_.empty() || !std::filesystem::exists(Socket_))
-            return false;
-        const std::string out = ArtifactPath("outputs", "json");
-        const int status = RunCommand({"swaymsg", "-s", IpcSocket_, "-t", "get_outputs", "-r"},
-                                      EnvironmentWith({}), 10s, {}, out);
-        const std::string text = ReadText(out);
-        std::filesystem::remove(out);
-        return status == 0 && text.find("HEADLESS-1") != std::string::npos;
-    });
-    if (!Sway_->Running())
-        Fail("sway ended with status " + std::to_string(Sway_->Wait(0s).value_or(-1)) + ":\n" + ReadText(Log_));
-    if (!up)
-        Fail("sway did not come up within 30 s:\n" + ReadText(Log_));
+    // The scripts' compositor (tools/wayland-session): sway as an account of
+    // its own, up once its IPC socket answers with the output configured.
+    const std::string started = ArtifactPath("wayland-session", "out");
+    const int status = RunCommand({ToolPath("wayland-session"), "start", RuntimeDir_, Scale_.Text(), "--size",
+                                   std::to_string(options.Width) + "x" + std::to_string(options.Height),
+                                   "--config", config, "--cursors", CursorPath_},
+                                  EnvironmentWith({}), 120s, {}, started);
+    const std::string output = ReadText(started);
+    std::filesystem::remove(started);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (StartsWith(line, "WAYLAND_DISPLAY="))
+            Socket_ = RuntimeDir_ + "/" + line.substr(line.find('=') + 1);
+        else if (StartsWith(line, "SWAYSOCK="))
+            IpcSocket_ = line.substr(line.find('=') + 1);
+    }
+    if (status != 0 || Socket_.empty() || IpcSocket_.empty())
+        Fail("tools/wayland-session did not start sway (status " + std::to_string(status) + "):\n" + output);
     Trace("sway up in " + RuntimeDir_);
 }
 
 Compositor::~Compositor()
 {
-    if (Sway_ && Sway_->Running()) {
-        // sway exits before it answers, which swaymsg complains of.
-        RunCommand({"swaymsg", "-s", IpcSocket_, "exit"}, EnvironmentWith({}), 10s, {}, "/dev/null");
-        if (!Sway_->Wait(10s))
-            Sway_->Stop();
-    }
-    Sway_.reset();
+    RunCommand({ToolPath("wayland-session"), "stop", RuntimeDir_}, EnvironmentWith({}), 60s, {}, "/dev/null");
     ShowLogIfFailed(Log_, "sway");
     std::error_code ignored;
     std::filesystem::remove_all(RuntimeDir_, ignored);

@@ -1,5 +1,6 @@
 // A private Wayland compositor for a test: sway, headless, with a
-// configuration of our own, run as an unprivileged account of its own.
+// configuration of our own, started by the scripts' tools/wayland-session
+// (as an unprivileged account of its own).
 #pragma once
 
 #include "tests/e2e/harness/Image.h"
@@ -69,8 +70,7 @@ private:
     std::string CursorPath_;
     std::string Socket_;           // the Wayland socket's path
     std::string IpcSocket_;
-    std::string Log_;
-    std::unique_ptr<Process> Sway_;
+    std::string Log_;              // sway's own output
 };
 
 }  // namespace e2e

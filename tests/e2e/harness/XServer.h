@@ -23,7 +23,8 @@ struct ServerOptions {
 };
 
 // A private Xvfb (display number picked by the server itself, so parallel
-// tests never collide), optionally with openbox managing windows.
+// tests never collide), optionally with openbox managing windows: the
+// scripts' tools/xvfb-session, run for the test.
 class XServer {
 public:
     explicit XServer(const ServerOptions& options = {});
@@ -45,8 +46,8 @@ public:
 
 private:
     ServerOptions Options_;
-    std::unique_ptr<Process> Xvfb_;
-    std::unique_ptr<Process> WindowManager_;
+    std::unique_ptr<Process> Session_;  // tools/xvfb-session: Xvfb and openbox
+    std::string Log_;
     std::unique_ptr<Process> XSettings_;
     std::string XSettingsConfig_;
     void WriteXSettings(int dpi) const;
