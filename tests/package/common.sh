@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the package checks share: pass/fail bookkeeping, the window manager,
 # finding the program's window and comparing the icon the window carries
 # with the pictures it was drawn from. Sourced, not run.
