@@ -126,6 +126,14 @@ pid_t Launch(char** command)
     return pid;
 }
 
+// How a process ended, as waitpid reported it.
+std::string Ending(int status)
+{
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
 // The first top-level window mapped after `display` started watching.
 Window WaitForMap(Display* display, pid_t child, Clock::time_point deadline)
 {
@@ -138,7 +146,7 @@ Window WaitForMap(Display* display, pid_t child, Clock::time_point deadline)
         }
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child)
-            Fail("the program ended before its window was shown");
+            Fail("the program ended before its window was shown (" + Ending(status) + ")");
         if (Clock::now() > deadline)
             Fail("no window was mapped in time");
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -174,7 +182,7 @@ void CloseAndWait(Display* display, Window window, pid_t child)
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                Fail("the program did not end cleanly (status " + std::to_string(status) + ")");
+                Fail("the program did not end cleanly (" + Ending(status) + ")");
             return;
         }
         if (Clock::now() > deadline) {
