@@ -15,7 +15,7 @@ namespace {
 // them. The image receives them in its own coordinates, which shift with the
 // offset: that is what keeps the grabbed point under the pointer.
 struct Event {
-    enum Kind { Press, Move, Release, Scroll } What;
+    enum class Kind { Press, Move, Release, Scroll } What;
     TMouseButton Button = mbLeft;
     int PointerX = 0;  // viewport coordinates; for Scroll, the new position
     int Y = 50;
@@ -26,19 +26,19 @@ struct Event {
 
 Event Press(TMouseButton b, int px, int y, int offset, bool dragging)
 {
-    return {Event::Press, b, px, y, offset, dragging};
+    return {Event::Kind::Press, b, px, y, offset, dragging};
 }
 Event Move(int px, int offset, bool dragging = true)
 {
-    return {Event::Move, mbLeft, px, 50, offset, dragging};
+    return {Event::Kind::Move, mbLeft, px, 50, offset, dragging};
 }
 Event Release(TMouseButton b, int offset, bool dragging)
 {
-    return {Event::Release, b, 0, 50, offset, dragging};
+    return {Event::Kind::Release, b, 0, 50, offset, dragging};
 }
 Event Scroll(int pos, int offset, bool dragging = false)
 {
-    return {Event::Scroll, mbLeft, pos, 0, offset, dragging};
+    return {Event::Kind::Scroll, mbLeft, pos, 0, offset, dragging};
 }
 
 struct Scenario {
@@ -62,10 +62,10 @@ void Deliver(const Event& e)
 {
     const int imageX = e.PointerX - Form1->Panel1->Left();
     switch (e.What) {
-    case Event::Press: Form1->Image1MouseDown(Form1->Image1, e.Button, Held(e.Button), imageX, e.Y); break;
-    case Event::Move: Form1->Image1MouseMove(Form1->Image1, Captura ? ssLeft : 0, imageX, e.Y); break;
-    case Event::Release: Form1->Image1MouseUp(Form1->Image1, e.Button, 0, imageX, e.Y); break;
-    case Event::Scroll: {
+    case Event::Kind::Press: Form1->Image1MouseDown(Form1->Image1, e.Button, Held(e.Button), imageX, e.Y); break;
+    case Event::Kind::Move: Form1->Image1MouseMove(Form1->Image1, Captura ? ssLeft : 0, imageX, e.Y); break;
+    case Event::Kind::Release: Form1->Image1MouseUp(Form1->Image1, e.Button, 0, imageX, e.Y); break;
+    case Event::Kind::Scroll: {
         int position = e.PointerX;
         Form1->ScrollBar1Scroll(Form1->ScrollBar1, scTrack, position);
         break;
@@ -76,10 +76,10 @@ void Deliver(const Event& e)
 const char* KindName(Event::Kind k)
 {
     switch (k) {
-    case Event::Press: return "press";
-    case Event::Move: return "move";
-    case Event::Release: return "release";
-    case Event::Scroll: return "scroll";
+    case Event::Kind::Press: return "press";
+    case Event::Kind::Move: return "move";
+    case Event::Kind::Release: return "release";
+    case Event::Kind::Scroll: return "scroll";
     }
     return "?";
 }
