@@ -1,7 +1,15 @@
+#include <cstdio>
+#include <string_view>
+
 #include "app/Unit1.h"
 
-int main()
+int main(int argc, char* argv[])
 {
+    // The one option: which program this is, answered without a window.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("ruler %s (%s)\n", RULER_VERSION, Application->Toolkit().c_str());
+        return 0;
+    }
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
     Application->CreateForm(Form1);

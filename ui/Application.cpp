@@ -80,6 +80,11 @@ void TApplication::Initialize()
         Title = ui::backend::ProgramName();
 }
 
+std::string TApplication::Toolkit() const
+{
+    return ui::backend::ToolkitName();
+}
+
 void TApplication::AddForm(TForm* form)
 {
     Initialize();

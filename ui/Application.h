@@ -58,6 +58,10 @@ public:
     // ui::Guard reports here from the start.
     void ShowException(const std::string& message);
 
+    // The toolkit the program runs on, as its library reports it at run
+    // time ("Qt 6.8.2"); needs no Initialize, and opens no display.
+    std::string Toolkit() const;
+
 private:
     TForm* MainForm_ = nullptr;
     std::vector<TForm*> Forms_;

@@ -82,6 +82,9 @@ void SetScreenCursor(TCursor cursor);
 int PrimaryScreenDpi();
 // The program's file name without directory or extension.
 std::string ProgramName();
+// The toolkit under the layer, with the version its library reports at run
+// time where it has one: "Qt 6.8.2", "Win32".
+std::string ToolkitName();
 
 }  // namespace backend
 }  // namespace ui

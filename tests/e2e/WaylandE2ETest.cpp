@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "tests/e2e/Harness.h"
 #include "tests/e2e/StripScenario.h"
 #include "tests/e2e/harness/OutputScale.h"
+#include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/Sway.h"
 #include "tests/e2e/harness/WaylandInput.h"
 #include "tests/e2e/harness/WaylandSession.h"
@@ -103,10 +106,40 @@ protected:
     std::unique_ptr<WaylandSession> App;
 };
 
-// Qt takes a fractional output scale from 6.5 on. An older one is told the
-// next whole scale and the compositor shrinks its picture to the output:
-// nothing of it is then one pixel to one device pixel.
-constexpr bool kQtTakesFractionalScales = E2E_QT_FRACTIONAL_SCALES;
+// The Qt the program runs with, as the program itself says ("ruler 1.0.0
+// (Qt 6.8.2)" for --version): the one it loads, whatever it was built with.
+struct ProgramsQt {
+    std::string Version;  // empty where the program did not say
+    int Major = 0;
+    int Minor = 0;
+
+    // Qt takes a fractional output scale from 6.5 on. An older one is told
+    // the next whole scale and the compositor shrinks its picture to the
+    // output: nothing of it is then one pixel to one device pixel.
+    bool TakesFractionalScales() const { return Major > 6 || (Major == 6 && Minor >= 5); }
+};
+
+const ProgramsQt& AskProgramsQt()
+{
+    static const ProgramsQt qt = [] {
+        std::vector<std::string> command = CurrentTarget().Command;
+        command.emplace_back("--version");
+        const std::string log = ArtifactPath("version", "log");
+        const int status = RunCommand(command, EnvironmentWith({}), 60s, {}, log);
+        const std::string said = ReadText(log);
+        std::error_code ignored;
+        std::filesystem::remove(log, ignored);
+        ProgramsQt answer;
+        std::smatch version;
+        if (status == 0 && std::regex_search(said, version, std::regex(R"(\(Qt ((\d+)\.(\d+)\.\d+)\))"))) {
+            answer.Version = version[1];
+            answer.Major = std::stoi(version[2]);
+            answer.Minor = std::stoi(version[3]);
+        }
+        return answer;
+    }();
+    return qt;
+}
 
 std::vector<double> ScalesOf(double scale)
 {
@@ -126,9 +159,11 @@ class WaylandTest : public OnWayland, public ::testing::WithParamInterface<Param
 protected:
     void SetUp() override
     {
+        const ProgramsQt& qt = AskProgramsQt();
+        ASSERT_FALSE(qt.Version.empty()) << "the program does not say which Qt it runs with (--version)";
         for (const double scale : ScalesOf(this->GetParam()))
-            if (!OutputScale(scale).Whole() && !kQtTakesFractionalScales)
-                GTEST_SKIP() << "output scale " << OutputScale(scale).Text() << ": Qt " << E2E_QT_VERSION
+            if (!OutputScale(scale).Whole() && !qt.TakesFractionalScales())
+                GTEST_SKIP() << "output scale " << OutputScale(scale).Text() << ": Qt " << qt.Version
                              << " takes no fractional scale (Qt 6.5 and later do); the compositor tells it "
                                 "the next whole scale and shrinks its picture";
     }

@@ -10,6 +10,7 @@
 #include "ui/qt/FontWarmer.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtErrorBox.h"
+#include "ui/qt/QtRuntime.h"
 #include "ui/qt/QtStartup.h"
 #include "ui/qt/ToolkitThreads.h"
 
@@ -105,14 +106,14 @@ int ui::backend::PrimaryScreenDpi()
     return ui::qt::ScreenDpi(TheApp ? QGuiApplication::primaryScreen() : nullptr);
 }
 
-bool ui::qt::OnWayland()
-{
-    return TheApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 std::string ui::backend::ProgramName()
 {
     const QString path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QString name = QFileInfo(path).completeBaseName();
     return name.isEmpty() ? std::string("ruler") : name.toStdString();
+}
+
+std::string ui::backend::ToolkitName()
+{
+    return "Qt " + ui::qt::RunningQtVersion();
 }

@@ -38,7 +38,4 @@ void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect
 // The native window behind a form peer made by this backend.
 QWidget* WidgetOf(FormPeer& peer);
 
-// The application runs on Qt's Wayland platform (not X11, say).
-bool OnWayland();
-
 }  // namespace ui::qt

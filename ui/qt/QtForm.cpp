@@ -10,7 +10,7 @@
 #include "ui/Backend.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/QtBackend.h"
-#include "ui/qt/QtVersion.h"
+#include "ui/qt/QtRuntime.h"
 #include "ui/qt/WaylandScale.h"
 #include "ui/qt/X11Destruction.h"
 #include "ui/qt/X11Frame.h"
@@ -41,9 +41,9 @@ TShiftState ToShift(const QMouseEvent& e)
     return shift;
 }
 
-// QEvent::DevicePixelRatioChange, sent from Qt 6.6 on. Named by its value:
-// a program built against an older Qt gets it too when it runs with a newer
-// one.
+// QEvent::DevicePixelRatioChange (QtDoes::SendDevicePixelRatioChange).
+// Named by its value: a program built against an older Qt gets it too when
+// it runs with a newer one.
 constexpr auto kDevicePixelRatioChange = static_cast<QEvent::Type>(222);
 
 // One paint of the client area through a QPainter, clipped to what Qt asked
@@ -226,9 +226,9 @@ protected:
         // Losing activation ends a drag, as losing the capture does.
         if (event->type() == QEvent::WindowDeactivate)
             Form_.HandleCaptureLost();
-        // From Qt 6.6 on, the window's ratio follows the output's scale on
-        // Wayland with no change of the screen's DPI to tell of it.
-        if (event->type() == kDevicePixelRatioChange) {
+        // The window's ratio follows the output's scale on Wayland with no
+        // change of the screen's DPI to tell of it.
+        if (event->type() == kDevicePixelRatioChange && RunningQt(QtDoes::SendDevicePixelRatioChange)) {
             DevicePixels::Settle(*windowHandle());
             FollowScreen();
         }
@@ -282,16 +282,15 @@ private:
 
     void FollowScreen()
     {
-        // Qt before 6.5 on Wayland keeps a window's buffer scale when the
-        // scale of the output it is on changes (it looks again only when the
-        // window enters another output), and neither hiding nor showing the
-        // window makes it look: a new native window starts at the output's
-        // scale. Later versions take the scale the compositor prefers for
-        // the window as it changes; a new window there would be laid out
-        // before that scale arrives.
+        // A Qt that does not follow the output's scale (QtDoes) keeps a
+        // window's buffer scale until the window enters another output, and
+        // neither hiding nor showing the window makes it look: a new native
+        // window starts at the output's scale. One that follows takes the
+        // scale the compositor prefers for the window as it changes; a new
+        // window there would be laid out before that scale arrives.
         const QScreen* screen = windowHandle()->screen();
         const DevicePixels units = DevicePixels::Of(*this);
-        if (RunningQtBefore(6, 5) && screen != nullptr && isVisible() && units.IsWhole() &&
+        if (!RunningQt(QtDoes::FollowOutputScale) && screen != nullptr && isVisible() && units.IsWhole() &&
             units != DevicePixels(screen->devicePixelRatio())) {
             hide();
             windowHandle()->destroy();
@@ -300,8 +299,8 @@ private:
         Form_.HandleDpiChanged(WindowDpi(*this));
     }
 
-    // Qt from 6.5 on takes the fractional scale a Wayland compositor
-    // prefers for a window, but only once the window is on an output; until
+    // A Qt that takes the fractional scale a Wayland compositor prefers for
+    // a window (QtDoes) takes it only once the window is on an output; until
     // then the window has the output's whole scale (2 at 1.5). Known now,
     // the scale to come is the one the form is laid out, sized and painted
     // for from the start, the strip included; Qt's own arrives with the
@@ -310,7 +309,7 @@ private:
     {
         QWindow& window = *windowHandle();
         const QScreen* screen = window.screen();
-        if (RunningQtBefore(6, 5) || screen == nullptr || !OnWayland())
+        if (!RunningQt(QtDoes::TakeFractionalScale) || screen == nullptr || !OnWayland())
             return;
         const auto scale = CompositorScale(screen->name().toStdString(), screen->geometry().width());
         if (scale && *scale != window.devicePixelRatio())

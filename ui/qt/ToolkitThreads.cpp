@@ -7,9 +7,9 @@
 #include <QtGlobal>
 #include <atomic>
 #include <cstdlib>
-#include <dlfcn.h>
 
 #include "ui/qt/AddressSpace.h"
+#include "ui/qt/QtRuntime.h"
 #include "ui/qt/StandardError.h"
 
 namespace {
@@ -34,15 +34,6 @@ void NoteRefusal(QtMsgType type, const QMessageLogContext& context, const QStrin
         // program ends now, with a line, rather than hang.
         ui::qt::EndForWantOfThreads();
     }
-}
-
-// Qt 6.8's raster engine paints and converts on a pool of its own
-// (QThreadPoolPrivate::qtGuiInstance, exported as private API), which
-// QT_NO_GUI_THREADPOOL switches off; Qt 6.4's uses the global pool and has
-// no such switch.
-bool HasGuiThreadPool()
-{
-    return dlsym(RTLD_DEFAULT, "_ZN18QThreadPoolPrivate13qtGuiInstanceEv") != nullptr;
 }
 
 }  // namespace
@@ -74,7 +65,7 @@ bool StartToolkitThreads()
     }
     if (Refused)
         return false;
-    if (HasGuiThreadPool()) {
+    if (RunningQt(QtDoes::PaintOnGuiThreadPool)) {
         // Read once, when the raster engine first asks for its pool. Its
         // fills then run on the GUI thread: the program paints little
         // (the strip is painted by the layer itself, once).

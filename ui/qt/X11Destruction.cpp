@@ -2,10 +2,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 #include <utility>
 #include <xcb/xcb.h>
+
+#include "ui/qt/QtRuntime.h"
 
 namespace ui::qt {
 
@@ -48,10 +49,7 @@ private:
 
 std::shared_ptr<void> WatchForeignDestruction(QWidget& window, std::function<void()> destroyed)
 {
-    // The offscreen platform answers to the X11 interface without having an
-    // X connection: nothing to watch then.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
+    if (X11Connection() == nullptr)
         return nullptr;
     return std::make_shared<DestructionWatch>(static_cast<xcb_window_t>(window.winId()), std::move(destroyed));
 }

@@ -1,11 +1,12 @@
 #include "ui/qt/X11Frame.h"
 
-#include <QGuiApplication>
 #include <QResource>
 #include <QWidget>
 #include <cstdint>
 #include <cstring>
 #include <xcb/xcb.h>
+
+#include "ui/qt/QtRuntime.h"
 
 namespace ui::qt {
 
@@ -35,14 +36,6 @@ constexpr std::uint32_t kDecorTitle = 1u << 3;
 constexpr std::uint32_t kDecorMenu = 1u << 4;
 constexpr std::uint32_t kDecorMinimize = 1u << 5;
 constexpr std::uint32_t kDecorMaximize = 1u << 6;
-
-xcb_connection_t* X11Connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers to the X11 interface without having
-    // an X connection: there is no window manager to tell anything then.
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {

@@ -188,3 +188,8 @@ std::string ui::backend::ProgramName()
         name.resize(dot);
     return name.empty() ? std::string("ruler") : ui::win32::Narrow(name);
 }
+
+std::string ui::backend::ToolkitName()
+{
+    return "Win32";
+}

@@ -114,3 +114,8 @@ std::string ui::backend::ProgramName()
 {
     return "fake";
 }
+
+std::string ui::backend::ToolkitName()
+{
+    return "fake";
+}

@@ -1,0 +1,67 @@
+#include "ui/qt/QtRuntime.h"
+
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QVersionNumber>
+#include <dlfcn.h>
+#include <optional>
+
+namespace ui::qt {
+
+namespace {
+
+const QVersionNumber& Running()
+{
+    static const QVersionNumber version = QLibraryInfo::version();
+    return version;
+}
+
+bool From(int major, int minor)
+{
+    return Running() >= QVersionNumber(major, minor);
+}
+
+}  // namespace
+
+bool RunningQt(QtDoes behaviour)
+{
+    switch (behaviour) {
+    case QtDoes::FollowOutputScale: return From(6, 5);
+    case QtDoes::TakeFractionalScale: return From(6, 5);
+    case QtDoes::SendDevicePixelRatioChange: return From(6, 6);
+    case QtDoes::PaintOnGuiThreadPool:
+        // Qt 6.8 has the pool and 6.4 has not; which version between brought
+        // it is not pinned down, so the pool's own function, exported as
+        // private API, tells.
+        return dlsym(RTLD_DEFAULT, "_ZN18QThreadPoolPrivate13qtGuiInstanceEv") != nullptr;
+    }
+    return false;
+}
+
+std::string RunningQtVersion()
+{
+    return Running().toString().toStdString();
+}
+
+WindowSystem RunningWindowSystem()
+{
+    // Asked once the application has chosen its plugin, which it keeps.
+    static std::optional<WindowSystem> known;
+    if (!known && qGuiApp != nullptr) {
+        const QString name = QGuiApplication::platformName();
+        known = name == QLatin1String("xcb")                  ? WindowSystem::X11
+                : name.startsWith(QLatin1String("wayland")) ? WindowSystem::Wayland
+                                                            : WindowSystem::Other;
+    }
+    return known.value_or(WindowSystem::Other);
+}
+
+xcb_connection_t* X11Connection()
+{
+    if (RunningWindowSystem() != WindowSystem::X11 || qGuiApp == nullptr)
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+}  // namespace ui::qt
