@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -133,7 +134,13 @@ void Raster::DoLine(TPoint from, TPoint to, TColor color)
 
 void Raster::DoTextOut(TPoint at, const std::string& text)
 {
-    const TRect r = text.empty() ? TRect{} : Intersect(Text_->Bounds(at, text, Font), Bounds());
+    // Text that starts this far away cannot reach the bitmap; the renderers
+    // are never handed it, which keeps their toolkits' coordinates in range
+    // (GDI keeps 27 bits).
+    constexpr std::int64_t kFar = std::int64_t{1} << 24;
+    if (text.empty() || std::llabs(std::int64_t{at.X}) >= kFar || std::llabs(std::int64_t{at.Y}) >= kFar)
+        return;
+    const TRect r = Intersect(Text_->Bounds(at, text, Font), Bounds());
     if (r.IsEmpty())
         return;
     const TColor ink = Store_->Resolve(Font.Color);

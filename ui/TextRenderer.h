@@ -26,7 +26,9 @@ public:
     virtual ~TextRenderer() = default;
 
     // Every pixel text drawn at `at` may touch lies inside the returned
-    // rectangle (bitmap coordinates, unclipped).
+    // rectangle (bitmap coordinates, unclipped). `at` is less than 2^24
+    // pixels from the bitmap's corner either way: the raster leaves out text
+    // that starts farther.
     virtual TRect Bounds(TPoint at, const std::string& text, const TFont& font) = 0;
     // A scratch of at least width x height pixels, in the store's pixel
     // format, for one text call; throws NoScratch when it cannot be had (the

@@ -475,5 +475,23 @@ TEST_P(CanvasTextContract, TextPartlyOffTheLeftEdgeIsClippedNotMoved)
             ASSERT_EQ(off->Pixel(x, y), kBackground) << "ink far right of the text";
 }
 
+TEST_P(CanvasTextContract, TextFromFarAwayLeavesTheSurfaceAlone)
+{
+    // Past the toolkits' coordinate range (GDI keeps 27 bits), both ways and
+    // just beyond where the layer stops handing text on.
+    const TPoint starts[] = {{-2000000000, 1}, {2000000000, 1},   {1, -2000000000},
+                             {1, 2000000000},  {-(1 << 24), 1},    {-(1 << 24) - 1, 1}};
+    for (const TPoint at : starts) {
+        for (const TBrushStyle style : {bsClear, bsSolid}) {
+            auto surface = Make(kTextW, kTextH, kBackground);
+            ASSERT_TRUE(surface);
+            UseLabelStyle(surface->Canvas(), style);
+            surface->Canvas().TextOut(at.X, at.Y, "36000");
+            EXPECT_EQ(Where(*surface, [](TColor c) { return c != kBackground; }).Count, 0)
+                << "text at (" << at.X << ", " << at.Y << ") reached the surface";
+        }
+    }
+}
+
 // Only surfaces that draw real glyphs instantiate the text suite.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CanvasTextContract);

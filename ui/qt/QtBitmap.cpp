@@ -19,10 +19,6 @@ namespace ui::qt {
 
 namespace {
 
-// Text that starts this far away cannot reach any bitmap; keeping out of
-// its way also keeps the toolkit's coordinates in range.
-constexpr std::int64_t kFar = std::int64_t{1} << 24;
-
 // Rows of a two-colour bitmap made 32-bit at a time for a paint.
 constexpr int kShownBandRows = 16;
 
@@ -117,8 +113,6 @@ public:
 
     TRect Bounds(TPoint at, const std::string& text, const TFont& font) override
     {
-        if (std::llabs(at.X) > kFar || std::llabs(at.Y) > kFar)
-            return {};
         MadeFont& made = Made(font);
         const QString label = ToQString(text);
         const QFontMetrics& metrics = made.Metrics;

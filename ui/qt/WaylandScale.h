@@ -26,6 +26,9 @@ std::optional<double> FractionalScale(const OutputMode& mode, int logicalWidth);
 // WAYLAND_DISPLAY names over a connection of its own; none where the
 // program is not on Wayland, the compositor gives windows no fractional
 // scales (the wp_fractional_scale_v1 protocol), or it has no such output.
+// Its own, because Qt hands out its connection (QWaylandApplication) only
+// from 6.5, and the program built against Qt 6.4 must ask this when it runs
+// with a later one, the only Qt that takes such a scale.
 std::optional<double> CompositorScale(const std::string& output, int logicalWidth);
 
 }  // namespace ui::qt

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -11,10 +10,6 @@
 namespace ui::win32 {
 
 namespace {
-
-// GDI keeps coordinates to 27 bits; text that starts beyond this cannot
-// reach any bitmap and is left out before GDI sees it.
-constexpr std::int64_t kGdiSafe = 1 << 24;
 
 RGBQUAD ToQuad(TColor rgb)
 {
@@ -122,7 +117,7 @@ public:
 
     TRect Bounds(TPoint at, const std::string& text, const TFont& font) override
     {
-        if (std::llabs(at.X) >= kGdiSafe || std::llabs(at.Y) >= kGdiSafe || !ScratchDc_.Make())
+        if (!ScratchDc_.Make())
             return {};
         SelectObject(ScratchDc_.Get(), Font(font));
         const std::wstring wide = Widen(text);
