@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <regex>
@@ -22,7 +21,6 @@
 #include "tests/e2e/Harness.h"
 #include "tests/e2e/StripScenario.h"
 #include "tests/e2e/harness/OutputScale.h"
-#include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/Sway.h"
 #include "tests/e2e/harness/WaylandInput.h"
 #include "tests/e2e/harness/WaylandSession.h"
@@ -124,11 +122,7 @@ const ProgramsQt& AskProgramsQt()
     static const ProgramsQt qt = [] {
         std::vector<std::string> command = CurrentTarget().Command;
         command.emplace_back("--version");
-        const std::string log = ArtifactPath("version", "log");
-        const int status = RunCommand(command, EnvironmentWith({}), 60s, {}, log);
-        const std::string said = ReadText(log);
-        std::error_code ignored;
-        std::filesystem::remove(log, ignored);
+        const auto [status, said] = RunForOutput(command, EnvironmentWith({}), 60s, "version");
         ProgramsQt answer;
         std::smatch version;
         if (status == 0 && std::regex_search(said, version, std::regex(R"(\(Qt ((\d+)\.(\d+)\.\d+)\))"))) {

@@ -174,14 +174,21 @@ int RunCommand(const std::vector<std::string>& argv, const std::vector<std::stri
     return -1;
 }
 
-std::string ThreadStacks(int pid)
+CommandOutput RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                           Clock::duration timeout, const std::string& label)
 {
-    const std::string log = ArtifactPath("stacks-" + std::to_string(pid), "log");
-    RunCommand({ToolPath("thread-stacks"), std::to_string(pid)}, EnvironmentWith({}), 120s, {}, log);
-    std::string stacks = ReadText(log);
+    const std::string log = ArtifactPath(label, "log");
+    CommandOutput output{RunCommand(argv, environment, timeout, {}, log), ReadText(log)};
     std::error_code ignored;
     std::filesystem::remove(log, ignored);
-    return stacks;
+    return output;
+}
+
+std::string ThreadStacks(int pid)
+{
+    return RunForOutput({ToolPath("thread-stacks"), std::to_string(pid)}, EnvironmentWith({}), 120s,
+                        "stacks-" + std::to_string(pid))
+        .Text;
 }
 
 void ShowLogIfFailed(const std::string& path, const std::string& what)
@@ -199,10 +206,7 @@ void ShowLogIfFailed(const std::string& path, const std::string& what)
 void RunOrFail(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                Clock::duration timeout, const std::string& label, const std::string& what)
 {
-    const std::string log = ArtifactPath(label, "log");
-    const int status = RunCommand(argv, environment, timeout, {}, log);
-    const std::string output = ReadText(log);
-    std::filesystem::remove(log);
+    const auto [status, output] = RunForOutput(argv, environment, timeout, label);
     if (status != 0)
         Fail(what + " failed with status " + std::to_string(status) + (output.empty() ? "" : ":\n" + output));
 }

@@ -65,9 +65,18 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrid
 std::vector<std::string> Overridden(std::vector<std::string> environment,
                                     const std::vector<std::string>& overrides);
 
-// Runs a command to completion with its output in a log among the artifacts
-// (named after `label`); fails, with that output, unless it ends with status
-// 0. `what` names the command in the message.
+// Runs a command to completion; returns its exit status (as RunCommand) and
+// what it wrote, kept meanwhile in a log among the artifacts named after
+// `label`, which is removed.
+struct CommandOutput {
+    int Status;
+    std::string Text;
+};
+CommandOutput RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                           Clock::duration timeout, const std::string& label);
+
+// Runs a command to completion (RunForOutput); fails, with its output,
+// unless it ends with status 0. `what` names the command in the message.
 void RunOrFail(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                Clock::duration timeout, const std::string& label, const std::string& what);
 
