@@ -28,8 +28,6 @@ struct FreeBits {
     void operator()(std::uint8_t* bits) const { std::free(bits); }
 };
 
-}  // namespace
-
 // Two-colour pixels in memory of its own (zeroed, so a fresh bitmap is all
 // slot 0 without a write); 32-bit pixels in a QImage once promoted.
 class QtPixelStore final : public PixelStore {
@@ -220,6 +218,8 @@ private:
         return *Made_;
     }
 };
+
+}  // namespace
 
 void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source)
 {
