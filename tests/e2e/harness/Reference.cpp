@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <sstream>
 
 namespace e2e {
 
@@ -23,22 +25,44 @@ const Reference& Reference::For(const XServer& server, const Target& target)
             Fail("no reference renderer given for target " + target.Name);
         RunDpiSetup(server, target);
         Image strip = Render(target.ReferenceCommand, server.ChildEnvironment(target.Environment),
-                             std::to_string(server.Options().Dpi));
+                             key + "|" + Joined(target.Environment));
         slot = std::make_unique<Reference>(std::move(strip), kViewportColour);
     }
     return *slot;
 }
 
 Image Reference::Render(std::vector<std::string> command, const std::vector<std::string>& environment,
-                        const std::string& tag, const std::vector<std::string>& after)
+                        const std::string& setup, const std::vector<std::string>& after)
 {
-    const std::string path =
-        ArtifactDirectory() + "/reference-" + tag + "-" + std::to_string(getpid()) + ".ppm";
+    // Each scenario is a process of its own, and a rendering costs more than
+    // a short scenario under a sanitizer or Wine: the first process to render
+    // a setup leaves the strip for the others. The key holds the renderer as
+    // built, so a rebuilt one renders again.
+    std::string key = setup;
+    for (const auto& word : command) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(word, error);
+        const auto written = std::filesystem::last_write_time(word, error);
+        key += "|" + word + (error ? "" : "@" + std::to_string(size) + "@" +
+                                              std::to_string(written.time_since_epoch().count()));
+    }
+    for (const auto& word : after)
+        key += "|" + word;
+    std::ostringstream name;
+    name << std::hex << std::hash<std::string>{}(key);
+    const std::string kept = ArtifactDirectory() + "/references/" + name.str() + ".ppm";
+    if (std::filesystem::exists(kept))
+        return Image::ReadPpm(kept);
+
+    std::filesystem::create_directories(ArtifactDirectory() + "/references");
+    const std::string path = kept + "." + std::to_string(getpid());
     command.push_back(path);
     command.insert(command.end(), after.begin(), after.end());
     RunOrFail(command, environment, 300s, "reference", "'" + Joined(command) + "'");
     Image strip = Image::ReadPpm(path);
-    std::filesystem::remove(path);
+    // A complete file or none: processes rendering the same setup at once
+    // each put theirs in place whole.
+    std::filesystem::rename(path, kept);
     return strip;
 }
 

@@ -28,7 +28,8 @@ const Reference& WaylandReference(const Compositor& compositor, const Target& ta
         // The DPI is given: the layout follows the output's scale, the
         // strip's labels the DPI it was painted at.
         Image strip = Reference::Render(target.ReferenceCommand, ProgramEnvironment(compositor, target),
-                                        "wayland-" + std::to_string(dpi), {std::to_string(dpi)});
+                                        "wayland|" + target.Name + "|" + Joined(target.Environment),
+                                        {std::to_string(dpi)});
         slot = std::make_unique<Reference>(std::move(strip), Reference::kViewportColour);
     }
     return *slot;
