@@ -177,9 +177,12 @@ int RunCommand(const std::vector<std::string>& argv, const std::vector<std::stri
 CommandOutput RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                            Clock::duration timeout, const std::string& label)
 {
+    // The command's output is appended to the log: one left by a test that
+    // was killed would come first.
     const std::string log = ArtifactPath(label, "log");
-    CommandOutput output{RunCommand(argv, environment, timeout, {}, log), ReadText(log)};
     std::error_code ignored;
+    std::filesystem::remove(log, ignored);
+    CommandOutput output{RunCommand(argv, environment, timeout, {}, log), ReadText(log)};
     std::filesystem::remove(log, ignored);
     return output;
 }

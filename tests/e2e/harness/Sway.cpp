@@ -130,11 +130,7 @@ std::string Compositor::Message(const std::vector<std::string>& arguments) const
 {
     std::vector<std::string> command = {"swaymsg", "-s", IpcSocket_};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const std::string out = ArtifactPath("swaymsg", "out");
-    std::filesystem::remove(out);
-    const int status = RunCommand(command, EnvironmentWith({}), 20s, {}, out);
-    std::string text = ReadText(out);
-    std::filesystem::remove(out);
+    auto [status, text] = RunForOutput(command, EnvironmentWith({}), 20s, "swaymsg");
     if (status != 0)
         Fail("'" + Joined(command) + "' failed with status " + std::to_string(status) + ":\n" + text);
     return text;
@@ -150,10 +146,7 @@ std::string Compositor::Query(const std::string& type, const std::vector<std::st
     std::vector<std::string> command = {"jq", "-r"};
     command.insert(command.end(), jq.begin(), jq.end());
     command.push_back(reply);
-    const std::string out = ArtifactPath("jq", "out");
-    const int status = RunCommand(command, EnvironmentWith({}), 20s, {}, out);
-    std::string text = ReadText(out);
-    std::filesystem::remove(out);
+    auto [status, text] = RunForOutput(command, EnvironmentWith({}), 20s, "jq");
     std::filesystem::remove(reply);
     if (status != 0)
         Fail("'" + Joined(command) + "' failed with status " + std::to_string(status) + ":\n" + text);

@@ -133,13 +133,12 @@ void XServer::AnnounceDpi(int dpi)
 
 std::string XServer::WindowTree() const
 {
-    const std::string log = ArtifactPath("window-tree" + Name_, "log");
-    RunCommand({"xwininfo", "-root", "-tree", "-display", Name_}, ChildEnvironment(), 30s, {}, log);
-    RunCommand({"xprop", "-display", Name_, "-len", "64", "-name", "Form1"}, ChildEnvironment(), 30s, {}, log);
-    std::string tree = ReadText(log);
-    std::error_code ignored;
-    std::filesystem::remove(log, ignored);
-    return tree;
+    return RunForOutput({"xwininfo", "-root", "-tree", "-display", Name_}, ChildEnvironment(), 30s,
+                        "window-tree" + Name_)
+               .Text +
+           RunForOutput({"xprop", "-display", Name_, "-len", "64", "-name", "Form1"}, ChildEnvironment(), 30s,
+                        "form-properties" + Name_)
+               .Text;
 }
 
 std::vector<std::string> XServer::ChildEnvironment(const std::vector<std::string>& extra) const
