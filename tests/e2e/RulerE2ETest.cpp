@@ -259,7 +259,7 @@ TEST_F(RulerWindow, DpiChangeWhileOpenRescalesTheLayoutAndLeavesTheStripInDevice
     };
     for (const Step step : {Step{192, {1988, 390}}, Step{96, {994, 195}}}) {
         const std::string at = "at " + std::to_string(step.Dpi) + " DPI";
-        const Point size = App->ChangeDpi(step.Dpi);
+        const Point size = App->ChangeDpi(step.Dpi, step.Client);
         Layout.Dpi = step.Dpi;
         ExpectRescaled(size, step.Client, offset, at);
         ASSERT_FALSE(HasFatalFailure());

@@ -204,10 +204,10 @@ Point Session::RequestClientSize(Point size)
     return ClientSize();
 }
 
-Point Session::WaitForNewSize(Point before)
+Point Session::WaitForNewSize(Point before, std::optional<Point> expected)
 {
     Sync();
-    WaitUntil(10s, 20ms, [&] { return ClientSize() != before; });
+    WaitUntil(10s, 20ms, [&] { return expected ? ClientSize() == *expected : ClientSize() != before; });
     Settle();
     const Point after = ClientSize();
     Trace("client area " + std::to_string(after.X) + "x" + std::to_string(after.Y) + " at (" +
@@ -234,7 +234,7 @@ Point Session::SetMaximized(bool on)
     return WaitForNewSize(before);
 }
 
-Point Session::ChangeDpi(int dpi)
+Point Session::ChangeDpi(int dpi, std::optional<Point> expected)
 {
     const Point before = ClientSize();
     if (Target_.DpiChange.empty())
@@ -242,7 +242,7 @@ Point Session::ChangeDpi(int dpi)
     else
         RunDpiChange(Server_, Target_, Dpi_, dpi);
     Dpi_ = dpi;
-    return WaitForNewSize(before);
+    return WaitForNewSize(before, expected);
 }
 
 std::optional<int> Session::Close(Clock::duration timeout)

@@ -62,9 +62,12 @@ public:
     // changed from what it was; returns the new size.
     Point SetMaximized(bool on);
     // Tells the program that its monitor's DPI is now `dpi` (see
-    // --dpi-change) and waits until its client area's size has changed;
-    // returns the new size.
-    Point ChangeDpi(int dpi);
+    // --dpi-change) and waits until its client area's size has changed, to
+    // `expected` where it is given: on Windows the window first takes the
+    // size the system suggests for the new DPI, then the one the program
+    // asks for, and a slow moment between the two looks settled. Returns
+    // the new size.
+    Point ChangeDpi(int dpi, std::optional<Point> expected = std::nullopt);
     // As the window manager's close button does.
     std::optional<int> Close(Clock::duration timeout = 10s) override;
 
@@ -83,7 +86,7 @@ private:
     std::unique_ptr<OtherWindow> Other_;  // ActivateAnotherWindow's
     void Sync() const;
     void Ping() const;
-    Point WaitForNewSize(Point before);
+    Point WaitForNewSize(Point before, std::optional<Point> expected = std::nullopt);
     // Finds the client area inside a window with a frame of the program's
     // own drawing, from its pixels.
     void LocateClientArea();
