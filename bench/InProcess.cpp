@@ -63,7 +63,7 @@ int StripBitmapHeight(int dpi)
 std::unique_ptr<TBitmap> PaintStrip(int dpi = kDpi)
 {
     std::unique_ptr<TBitmap> bitmap =
-        ui::backend::CreateBitmap(ruler::kStripWidth, StripBitmapHeight(dpi), clCream, dpi);
+        ui::System().CreateBitmap(ruler::kStripWidth, StripBitmapHeight(dpi), clCream, dpi);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     return bitmap;
 }
@@ -238,6 +238,7 @@ BENCHMARK(ViewportCopy)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    Application->UseDriver(ui::MakeSystemDriver());
     benchplatform::Initialize();
     // The bitmap's text needs the toolkit up, as in the program.
     Application->Initialize();

@@ -27,7 +27,7 @@ struct Fingerprint {
 Fingerprint Take(int dpi)
 {
     const std::unique_ptr<TBitmap> bitmap =
-        ui::backend::CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, dpi);
+        ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, dpi);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     Fingerprint print;
     print.StorageBytes = bitmap->StorageBytes();
@@ -50,6 +50,7 @@ Fingerprint Take(int dpi)
 
 int main()
 {
+    Application->UseDriver(ui::MakeSystemDriver());
     Application->Initialize();
     for (const int dpi : {96, 192}) {
         const Fingerprint print = Take(dpi);

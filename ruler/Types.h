@@ -1,7 +1,10 @@
-// Vocabulary types shared by the ruler and the window layer.
+// The vocabulary the ruler draws and pans in: points, rectangles, colours,
+// the canvas's brush and font settings, mouse buttons.
 //
 // Kept free of any window toolkit so that the ruler builds and is tested
-// without one; the backends translate these values into their own.
+// without one; the backends translate these values into their own. What
+// only the window layer speaks of (cursors, shift states, scroll codes) is
+// in ui/Types.h.
 #pragma once
 
 #include <cstdint>
@@ -41,11 +44,6 @@ constexpr TRect Intersect(const TRect& a, const TRect& b)
     return r.IsEmpty() ? TRect{} : r;
 }
 
-constexpr TRect Offset(const TRect& r, std::int32_t dx, std::int32_t dy)
-{
-    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
-}
-
 // $00BBGGRR: red in the low byte. A value with the high bit set names a
 // system colour instead, by the index the backend resolves (the Win32
 // GetSysColor indices, which the Qt backend maps onto its palette).
@@ -67,36 +65,8 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clCream = 0xF0FBFF;  // red 255, green 251, blue 240
 constexpr TColor clWindowText = kSystemColorFlag | 8;
-constexpr TColor clBtnFace = kSystemColorFlag | 15;
-
-// 16-bit signed cursor identifiers; negative values are the stock shapes.
-using TCursor = std::int16_t;
-constexpr TCursor crDefault = 0;
-constexpr TCursor crArrow = -2;
-constexpr TCursor crSizeWE = -9;  // horizontal two-headed arrow
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-
-// Modifier keys and mouse buttons held during a mouse event.
-using TShiftState = unsigned;
-constexpr TShiftState ssShift = 1u << 0;
-constexpr TShiftState ssAlt = 1u << 1;
-constexpr TShiftState ssCtrl = 1u << 2;
-constexpr TShiftState ssLeft = 1u << 3;
-constexpr TShiftState ssRight = 1u << 4;
-constexpr TShiftState ssMiddle = 1u << 5;
-
-enum TScrollCode {
-    scLineUp,
-    scLineDown,
-    scPageUp,
-    scPageDown,
-    scPosition,
-    scTrack,
-    scTop,
-    scBottom,
-    scEndScroll,
-};
 
 enum TBrushStyle { bsSolid, bsClear };
 enum TFontPitch { fpDefault, fpVariable, fpFixed };

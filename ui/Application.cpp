@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "ui/Backend.h"
+#include "ui/Driver.h"
 #include "ui/Guard.h"
 
 namespace {
@@ -20,7 +21,7 @@ void TScreen::SetCursor(TCursor value)
     if (value == Cursor_)
         return;
     Cursor_ = value;
-    ui::backend::SetScreenCursor(value);
+    ui::System().SetScreenCursor(value);
     for (TForm* form : std::vector<TForm*>(Forms()))
         form->ScreenCursorChanged(value);
 }
@@ -32,7 +33,7 @@ const std::vector<TForm*>& TScreen::Forms() const
 
 int TScreen::PixelsPerInch() const
 {
-    return ui::UsableDpi(ui::backend::PrimaryScreenDpi());
+    return ui::UsableDpi(ui::System().PrimaryScreenDpi());
 }
 
 TApplication::TApplication() : TComponent(nullptr)
@@ -45,6 +46,13 @@ TApplication::~TApplication()
     Shutdown();
     // Nothing may report to this object once it is gone.
     ui::SetErrorSink(nullptr);
+    ui::SetSystem(nullptr);
+}
+
+void TApplication::UseDriver(std::unique_ptr<ui::SystemDriver> driver)
+{
+    Driver_ = std::move(driver);
+    ui::SetSystem(Driver_.get());
 }
 
 void TApplication::Shutdown()
@@ -56,7 +64,7 @@ void TApplication::Shutdown()
     Forms_.clear();
     DestroyComponents();
     if (Initialized_)
-        ui::backend::Finalize();
+        ui::System().Finalize();
     Initialized_ = false;
 }
 
@@ -64,7 +72,7 @@ void TApplication::Initialize()
 {
     if (Initialized_)
         return;
-    ui::backend::Initialize();
+    ui::System().Initialize();
     Initialized_ = true;
     // For programs that never run the message loop: left to static
     // destruction, the toolkit's own globals (made during Initialize, so
@@ -77,12 +85,12 @@ void TApplication::Initialize()
         std::atexit([] { Application->Shutdown(); });
     }
     if (Title.empty())
-        Title = ui::backend::ProgramName();
+        Title = ui::System().ProgramName();
 }
 
 std::string TApplication::Toolkit() const
 {
-    return ui::backend::ToolkitName();
+    return ui::System().ToolkitName();
 }
 
 void TApplication::AddForm(TForm* form)
@@ -102,7 +110,7 @@ void TApplication::Run()
     if (MainForm_ == nullptr)
         return;
     MainForm_->Show();
-    ui::backend::RunMessageLoop();
+    ui::System().RunMessageLoop();
     // The main form is closed and the program is ending: free the windows
     // while the toolkit is whole. Left to exit, they would outlive parts of
     // it (thread-local storage goes first) and crash the program on its way
@@ -112,7 +120,7 @@ void TApplication::Run()
 
 void TApplication::Terminate()
 {
-    ui::backend::QuitMessageLoop();
+    ui::System().QuitMessageLoop();
 }
 
 void TApplication::ShowException(const std::string& message)
@@ -125,13 +133,13 @@ void TApplication::ShowException(const std::string& message)
         if (auto error = ui::ErrorOf([form] { form->CancelMouseCapture(); }))
             releaseErrors.push_back(*error);
     }
-    ui::backend::ShowErrorBox(Title, message);
+    ui::System().ShowErrorBox(Title, message);
     for (const std::string& more : releaseErrors)
-        ui::backend::ShowErrorBox(Title, more);
+        ui::System().ShowErrorBox(Title, more);
 }
 
 void TApplication::FailStartup(const std::string& message)
 {
-    ui::backend::ShowErrorBox(Title, message);
+    ui::System().ShowErrorBox(Title, message);
     std::exit(EXIT_FAILURE);
 }

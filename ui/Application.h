@@ -2,10 +2,12 @@
 // and the screen, which holds what concerns every form at once.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/Component.h"
+#include "ui/Driver.h"
 #include "ui/Form.h"
 #include "ui/FormClass.h"
 #include "ui/Guard.h"
@@ -29,6 +31,11 @@ class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
+
+    // The window system's driver, made by the program's entry from the
+    // backend it is linked with (ui::MakeSystemDriver, ui/Backend.h) and
+    // handed over before anything else; the application keeps it to the end.
+    void UseDriver(std::unique_ptr<ui::SystemDriver> driver);
 
     void Initialize();
     // Our windows always own their taskbar button, which is what true asks
@@ -63,6 +70,8 @@ public:
     std::string Toolkit() const;
 
 private:
+    // Declared first, so that it outlasts everything that may use it.
+    std::unique_ptr<ui::SystemDriver> Driver_;
     TForm* MainForm_ = nullptr;
     std::vector<TForm*> Forms_;
     // A form that cannot be built leaves nothing to run: report and end.

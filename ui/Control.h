@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "ruler/Types.h"
+#include "ui/Types.h"
 #include "ui/Component.h"
 
 namespace ui {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <variant>
 
-#include "ruler/Types.h"
+#include "ui/Types.h"
 
 class TObject;
 

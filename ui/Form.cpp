@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ui/Backend.h"
+#include "ui/Driver.h"
 #include "ui/Guard.h"
 #include "ui/Properties.h"
 #include "ui/Surface.h"
@@ -141,7 +141,7 @@ void TForm::ChangeScale(int m, int d)
 
 void TForm::CreateFromLayout(const std::function<void()>& loadLayout)
 {
-    Peer_ = ui::backend::CreateFormPeer(*this);
+    Peer_ = ui::System().CreateFormPeer(*this);
     Peer_->SetBorderStyle(BorderStyle_);
     loadLayout();
     const int dpi = ui::UsableDpi(Peer_->Dpi());

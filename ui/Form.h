@@ -1,5 +1,5 @@
 // TForm: a top-level window whose client area holds the controls. Its
-// native window is the peer a backend makes (ui/Backend.h); the form tells
+// native window is the peer the system driver makes (ui/Driver.h); the form tells
 // the peer what to show and the peer reports the window system's events to
 // the form through the Handle... entry points.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include "ui/Control.h"
 
-// Its underlying type is fixed so that the backend interface (ui/Backend.h)
+// Its underlying type is fixed so that the driver interface (ui/Driver.h)
 // can name it without this header.
 enum TFormBorderStyle : int { bsNone, bsSingle, bsSizeable };
 

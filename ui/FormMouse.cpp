@@ -3,7 +3,7 @@
 // shows.
 #include "ui/Form.h"
 
-#include "ui/Backend.h"
+#include "ui/Driver.h"
 #include "ui/Guard.h"
 
 namespace {

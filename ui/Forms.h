@@ -4,8 +4,8 @@
 //
 // Everything here is portable. A backend (ui/qt or ui/win32, picked when the
 // build is configured) supplies the native windows, bitmaps and the message
-// loop through the interfaces in ui/Backend.h. docs/architecture.md tells
-// which file holds what.
+// loop as the drivers of ui/Driver.h, which the program's entry hands to the
+// application. docs/architecture.md tells which file holds what.
 #pragma once
 
 #include "ui/Application.h"

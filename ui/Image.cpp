@@ -1,6 +1,6 @@
 #include "ui/Image.h"
 
-#include "ui/Backend.h"
+#include "ui/Driver.h"
 #include "ui/Form.h"
 #include "ui/Properties.h"
 #include "ui/Surface.h"
@@ -36,8 +36,8 @@ TCanvas* TImage::Canvas()
         // Outside a form, the primary screen's, as TScreen::PixelsPerInch
         // has it.
         const int dpi =
-            form != nullptr ? form->CurrentDpi() : ui::UsableDpi(ui::backend::PrimaryScreenDpi());
-        Bitmap_ = ui::backend::CreateBitmap(Width(), Height(), clCream, dpi);
+            form != nullptr ? form->CurrentDpi() : ui::UsableDpi(ui::System().PrimaryScreenDpi());
+        Bitmap_ = ui::System().CreateBitmap(Width(), Height(), clCream, dpi);
         Invalidate();
     }
     return &Bitmap_->Canvas();

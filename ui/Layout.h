@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ruler/Types.h"
+#include "ui/Types.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "ui/Backend.h"
+#include "ui/Driver.h"
 #include "ui/Form.h"
 #include "ui/Guard.h"
 #include "ui/Properties.h"
@@ -134,7 +134,7 @@ void TScrollBar::ParentChanged()
 {
     TForm* form = Form();
     if (!Peer_ && form != nullptr && form->Peer() != nullptr)
-        Peer_ = ui::backend::CreateScrollBarPeer(*this, *form);
+        Peer_ = ui::System().CreateScrollBarPeer(*this, *form);
     PushState();
     PlaceNative();
 }

@@ -5,9 +5,10 @@
 #include <malloc.h>
 
 #include "bench/BenchPlatform.h"
-#include "ui/Backend.h"
+#include "ui/Driver.h"
 #include "ui/Forms.h"
-#include "ui/qt/QtBackend.h"
+#include "ui/qt/QtConversions.h"
+#include "ui/qt/QtForm.h"
 
 namespace benchplatform {
 

@@ -24,7 +24,7 @@
 #include "app/Unit1Layout.h"
 #include "ruler/Ruler.h"
 #include "ui/Properties.h"
-#include "ui/qt/QtBackend.h"
+#include "ui/qt/QtConversions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/win32/Win32Backend.h"
+#include "ui/win32/Win32Form.h"
 
 #include "bench/BenchPlatform.h"
 

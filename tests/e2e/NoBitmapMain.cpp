@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "app/Unit1.h"
+#include "ui/Backend.h"
 #include "ui/BitmapLimit.h"
 
 int main()
 {
+    Application->UseDriver(ui::MakeSystemDriver());
     ui::SetBitmapPixelLimit(std::int64_t{36000} * 172 - 1);
     Application->Initialize();
     Application->MainFormOnTaskBar = true;

@@ -27,6 +27,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        Application->UseDriver(ui::MakeSystemDriver());
         Application->Initialize();
         const int dpi = argc == 3 ? std::atoi(argv[2]) : Screen->PixelsPerInch();
         if (dpi <= 0) {
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
             return 2;
         }
         const auto bitmap =
-            ui::backend::CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, dpi);
+            ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, dpi);
         ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
 
         const int width = bitmap->Width();

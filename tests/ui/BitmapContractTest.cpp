@@ -10,7 +10,7 @@
 #include "ruler/Ruler.h"
 #include "tests/support/CanvasContract.h"
 #include "tests/ui/BitmapBlit.h"
-#include "ui/Backend.h"
+#include "ui/Driver.h"
 #include "ui/Bitmap.h"
 
 namespace {
@@ -32,7 +32,7 @@ private:
 
 std::unique_ptr<ContractSurface> MakeBackendSurface(int width, int height)
 {
-    return std::make_unique<BackendSurface>(ui::backend::CreateBitmap(width, height, clWhite, 96));
+    return std::make_unique<BackendSurface>(ui::System().CreateBitmap(width, height, clWhite, 96));
 }
 
 // The same bitmap already promoted to 32 bits per pixel (three colours drawn
@@ -40,7 +40,7 @@ std::unique_ptr<ContractSurface> MakeBackendSurface(int width, int height)
 // was not promoted.
 std::unique_ptr<ContractSurface> MakePromotedSurface(int width, int height)
 {
-    auto bitmap = ui::backend::CreateBitmap(width, height, clWhite, 96);
+    auto bitmap = ui::System().CreateBitmap(width, height, clWhite, 96);
     TCanvas& c = bitmap->Canvas();
     c.Brush.Color = RGBToColor(1, 2, 3);
     c.FillRect({0, 0, 1, 1});
@@ -80,7 +80,7 @@ std::vector<TColor> Pixels(const TBitmap& bitmap)
 // black on cream, plus single pixels from a fixed pseudo-random sequence.
 std::unique_ptr<TBitmap> TwoColourPicture(int width, int height)
 {
-    auto bitmap = ui::backend::CreateBitmap(width, height, clCream, 96);
+    auto bitmap = ui::System().CreateBitmap(width, height, clCream, 96);
     TCanvas& c = bitmap->Canvas();
     c.Brush.Color = clCream;
     c.FillRect({0, 0, width, height});
@@ -138,7 +138,7 @@ TEST(BackendBitmapStorage, TheRulerStaysOneBitPerPixel)
     for (const int dpi : {96, 192}) {
         SCOPED_TRACE("label font at " + std::to_string(dpi) + " dpi");
         const int height = ruler::kStripHeight * dpi / 96;
-        auto bitmap = ui::backend::CreateBitmap(ruler::kStripWidth, height, clCream, dpi);
+        auto bitmap = ui::System().CreateBitmap(ruler::kStripWidth, height, clCream, dpi);
         ruler::PaintRuler(bitmap->Canvas(), {0, 0, ruler::kStripWidth, height});
         // Labels are drawn with crisp glyphs at every size: no edge colour
         // of their own, so nothing promotes the strip.
@@ -263,7 +263,7 @@ TEST(BackendBitmapStorage, TextInTheOneColourHeldStaysThatColourWhenASecondComes
     constexpr int kW = 83, kH = 30;
     for (const TBrushStyle style : {bsClear, bsSolid}) {
         SCOPED_TRACE(style == bsClear ? "clear brush" : "solid brush");
-        auto bitmap = ui::backend::CreateBitmap(kW, kH, clCream, 96);
+        auto bitmap = ui::System().CreateBitmap(kW, kH, clCream, 96);
         TCanvas& c = bitmap->Canvas();
         c.Font.Color = clCream;
         c.Brush.Style = style;
@@ -312,8 +312,8 @@ TEST(BackendBitmapText, NumbersOnTwoColoursAreExactlyWhatTheToolkitDraws)
     for (const FontCase& font : fonts) {
         SCOPED_TRACE(std::string(font.Name) + " " + std::to_string(font.Size) + "pt at " +
                      std::to_string(font.Dpi) + " dpi");
-        auto two = ui::backend::CreateBitmap(kW, kH, clCream, font.Dpi);
-        auto full = ui::backend::CreateBitmap(kW, kH, clCream, font.Dpi);
+        auto two = ui::System().CreateBitmap(kW, kH, clCream, font.Dpi);
+        auto full = ui::System().CreateBitmap(kW, kH, clCream, font.Dpi);
         // Promoted by two passing colours; cream again everywhere.
         for (const TColor passing : {RGBToColor(1, 2, 3), RGBToColor(4, 5, 6), clCream}) {
             full->Canvas().Brush.Color = passing;
@@ -390,7 +390,7 @@ TEST(BackendBitmapShown, AnySubRectangleShowsExactlyTheStoredPixels)
 TEST(BackendBitmapShown, TheStripsLastViewportShowsExactlyTheStoredPixels)
 {
     auto bitmap =
-        ui::backend::CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, 96);
+        ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, 96);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     // The viewport at the drag's lowest offset, and a rectangle that starts
     // mid-byte near the end.

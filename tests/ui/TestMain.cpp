@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/TestPlatform.h"
+#include "ui/Backend.h"
 #include "ui/Forms.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,6 +29,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Made here, opening nothing: listing the tests needs no display.
+    Application->UseDriver(ui::MakeSystemDriver());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new WindowLayerEnvironment);
     int result = RUN_ALL_TESTS();

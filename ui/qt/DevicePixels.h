@@ -14,7 +14,7 @@
 #include <QRegion>
 #include <QSize>
 
-#include "ui/Backend.h"
+#include "ui/Driver.h"
 
 class QPainter;
 class QScreen;

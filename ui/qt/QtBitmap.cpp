@@ -1,3 +1,5 @@
+#include "ui/qt/QtBitmap.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -10,10 +12,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "ui/Backend.h"
 #include "ui/BitmapLimit.h"
-#include "ui/Bitmap.h"
-#include "ui/qt/QtBackend.h"
+#include "ui/qt/QtConversions.h"
 
 namespace ui::qt {
 
@@ -223,14 +223,14 @@ private:
 
 void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source)
 {
-    // Every store is this backend's: CreateBitmap below makes them all.
+    // Every store is this backend's: MakeBitmap below makes them all.
     static_cast<const QtPixelStore&>(bitmap.Store()).Draw(painter, at, source);
 }
 
-}  // namespace ui::qt
-
-std::unique_ptr<ui::Raster> ui::backend::CreateBitmap(int width, int height, TColor fill, int dpi)
+std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill, int dpi)
 {
-    return std::make_unique<ui::Raster>(width, height, fill, std::make_unique<ui::qt::QtPixelStore>(),
-                                        std::make_unique<ui::qt::QtTextRenderer>(dpi));
+    return std::make_unique<Raster>(width, height, fill, std::make_unique<QtPixelStore>(),
+                                    std::make_unique<QtTextRenderer>(dpi));
 }
+
+}  // namespace ui::qt

@@ -1,10 +1,10 @@
+#include "ui/qt/QtConversions.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include "ui/qt/QtBackend.h"
 
 namespace ui::qt {
 

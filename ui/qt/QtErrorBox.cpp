@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 
-#include "ui/Backend.h"
 #include "ui/qt/StandardError.h"
 #include "ui/qt/X11Frame.h"
 
@@ -18,7 +17,7 @@ bool ui::qt::ErrorBoxOpen()
     return OpenErrorBoxes > 0;
 }
 
-void ui::backend::ShowErrorBox(const std::string& title, const std::string& message)
+void ui::qt::ShowErrorBox(const std::string& title, const std::string& message)
 {
     // On standard error as well: it reaches the user even where the box
     // cannot be shown or read (no memory left for it, the display gone).

@@ -1,3 +1,5 @@
+#include "ui/qt/QtForm.h"
+
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -7,9 +9,10 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "ui/Backend.h"
+#include "ui/Surface.h"
 #include "ui/qt/DevicePixels.h"
-#include "ui/qt/QtBackend.h"
+#include "ui/qt/QtBitmap.h"
+#include "ui/qt/QtConversions.h"
 #include "ui/qt/QtRuntime.h"
 #include "ui/qt/WaylandScale.h"
 #include "ui/qt/X11Destruction.h"
@@ -333,9 +336,9 @@ QWidget* WidgetOf(FormPeer& peer)
     return static_cast<FormWindow*>(&peer);
 }
 
-}  // namespace ui::qt
-
-std::unique_ptr<ui::FormPeer> ui::backend::CreateFormPeer(TForm& form)
+std::unique_ptr<FormPeer> MakeFormPeer(TForm& form)
 {
-    return std::make_unique<ui::qt::FormWindow>(form);
+    return std::make_unique<FormWindow>(form);
 }
+
+}  // namespace ui::qt

@@ -1,3 +1,5 @@
+#include "ui/qt/QtScrollBar.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -8,9 +10,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "ui/Backend.h"
 #include "ui/qt/DevicePixels.h"
-#include "ui/qt/QtBackend.h"
+#include "ui/qt/QtConversions.h"
+#include "ui/qt/QtForm.h"
 
 namespace ui::qt {
 
@@ -207,9 +209,9 @@ private:
 
 }  // namespace
 
-}  // namespace ui::qt
-
-std::unique_ptr<ui::ScrollBarPeer> ui::backend::CreateScrollBarPeer(TScrollBar& bar, TForm& form)
+std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, TForm& form)
 {
-    return std::make_unique<ui::qt::ScrollBarWidget>(bar, ui::qt::WidgetOf(*form.Peer()));
+    return std::make_unique<ScrollBarWidget>(bar, WidgetOf(*form.Peer()));
 }
+
+}  // namespace ui::qt

@@ -6,6 +6,10 @@
 
 namespace ui::qt {
 
+// The program's file name without directory or extension, which every such
+// line starts with.
+std::string ProgramName();
+
 // Written and flushed at once: the program may end the next moment without
 // running the library's own exit handlers.
 void TellOnStandardError(const std::string& what);

@@ -2,7 +2,7 @@
 // class cursor and no background brush, since the layer decides both.
 #pragma once
 
-#include "ui/win32/Win32Backend.h"
+#include "ui/win32/Win32System.h"
 
 namespace ui::win32 {
 

@@ -1,5 +1,7 @@
 #include "ui/win32/GdiSurface.h"
 
+#include "ui/win32/Win32Bitmap.h"
+
 namespace ui::win32 {
 
 void GdiSurface::Fill(const TRect& rect, TColor color)

@@ -3,7 +3,7 @@
 // minus what the layer has already covered.
 #pragma once
 
-#include "ui/win32/Win32Backend.h"
+#include "ui/win32/Win32System.h"
 
 namespace ui::win32 {
 

@@ -1,11 +1,11 @@
+#include "ui/win32/Win32Bitmap.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
 
 #include "ui/BitmapLimit.h"
-#include "ui/Bitmap.h"
-#include "ui/win32/Win32Backend.h"
 
 namespace ui::win32 {
 
@@ -224,15 +224,14 @@ private:
 void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& bitmap, int fromX,
                 int fromY)
 {
-    // Every store is this backend's: CreateBitmap below makes them all.
+    // Every store is this backend's: MakeBitmap below makes them all.
     static_cast<const Win32PixelStore&>(bitmap.Store()).Blit(target, x, y, width, height, fromX, fromY);
 }
 
-}  // namespace ui::win32
-
-std::unique_ptr<ui::Raster> ui::backend::CreateBitmap(int width, int height, TColor fill, int dpi)
+std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill, int dpi)
 {
-    return std::make_unique<ui::Raster>(width, height, fill,
-                                        std::make_unique<ui::win32::Win32PixelStore>(),
-                                        std::make_unique<ui::win32::Win32TextRenderer>(dpi));
+    return std::make_unique<Raster>(width, height, fill, std::make_unique<Win32PixelStore>(),
+                                    std::make_unique<Win32TextRenderer>(dpi));
 }
+
+}  // namespace ui::win32

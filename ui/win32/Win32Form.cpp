@@ -1,6 +1,9 @@
+#include "ui/win32/Win32Form.h"
+
 #include <stdexcept>
 
-#include "ui/win32/Win32Backend.h"
+#include "ui/Surface.h"
+#include "ui/win32/Win32ScrollBar.h"
 
 #include <windowsx.h>
 
@@ -323,9 +326,9 @@ HWND WindowOf(const FormPeer& peer)
     return static_cast<const FormWindow&>(peer).Window();
 }
 
-}  // namespace ui::win32
-
-std::unique_ptr<ui::FormPeer> ui::backend::CreateFormPeer(TForm& form)
+std::unique_ptr<FormPeer> MakeFormPeer(TForm& form)
 {
-    return std::make_unique<ui::win32::FormWindow>(form);
+    return std::make_unique<FormWindow>(form);
 }
+
+}  // namespace ui::win32

@@ -1,8 +1,8 @@
+#include "ui/win32/Win32ScrollBar.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
-
-#include "ui/win32/Win32Backend.h"
 
 namespace ui::win32 {
 
@@ -132,9 +132,9 @@ bool DispatchScroll(HWND control, int request, int position16)
     return true;
 }
 
-}  // namespace ui::win32
-
-std::unique_ptr<ui::ScrollBarPeer> ui::backend::CreateScrollBarPeer(TScrollBar& bar, TForm& form)
+std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, HWND parent)
 {
-    return std::make_unique<ui::win32::ScrollBarControl>(bar, ui::win32::WindowOf(*form.Peer()));
+    return std::make_unique<ScrollBarControl>(bar, parent);
 }
+
+}  // namespace ui::win32

@@ -74,48 +74,44 @@ std::vector<TCursor> TakeCursors()
     return std::exchange(Cursors, {});
 }
 
+namespace {
+
+// What the layer is told reaches the fake's window and its records; the
+// rest is a window system with nothing to start or run.
+class FakeDriver final : public ui::SystemDriver {
+public:
+    void Initialize() override {}
+    void Finalize() override {}
+    std::unique_ptr<ui::FormPeer> CreateFormPeer(TForm& form) override
+    {
+        Granted = {};
+        return std::make_unique<LimitedWindow>(form);
+    }
+    std::unique_ptr<ui::ScrollBarPeer> CreateScrollBarPeer(TScrollBar&, TForm&) override
+    {
+        return std::make_unique<NoScrollBar>();
+    }
+    std::unique_ptr<ui::Raster> CreateBitmap(int, int, TColor, int) override
+    {
+        throw std::runtime_error("this backend makes no bitmaps");
+    }
+    void RunMessageLoop() override {}
+    void QuitMessageLoop() override {}
+    void ShowErrorBox(const std::string&, const std::string& message) override
+    {
+        ErrorBoxes.push_back(message);
+    }
+    void SetScreenCursor(TCursor) override {}
+    int PrimaryScreenDpi() override { return TheScreen.Dpi; }
+    std::string ProgramName() override { return "fake"; }
+    std::string ToolkitName() override { return "fake"; }
+};
+
+}  // namespace
+
 }  // namespace fake
 
-void ui::backend::Initialize() {}
-void ui::backend::Finalize() {}
-
-std::unique_ptr<ui::FormPeer> ui::backend::CreateFormPeer(TForm& form)
+std::unique_ptr<ui::SystemDriver> ui::MakeSystemDriver()
 {
-    fake::Granted = {};
-    return std::make_unique<fake::LimitedWindow>(form);
-}
-
-std::unique_ptr<ui::ScrollBarPeer> ui::backend::CreateScrollBarPeer(TScrollBar&, TForm&)
-{
-    return std::make_unique<fake::NoScrollBar>();
-}
-
-std::unique_ptr<TBitmap> ui::backend::CreateBitmap(int, int, TColor, int)
-{
-    throw std::runtime_error("this backend makes no bitmaps");
-}
-
-void ui::backend::RunMessageLoop() {}
-void ui::backend::QuitMessageLoop() {}
-
-void ui::backend::ShowErrorBox(const std::string&, const std::string& message)
-{
-    fake::ErrorBoxes.push_back(message);
-}
-
-void ui::backend::SetScreenCursor(TCursor) {}
-
-int ui::backend::PrimaryScreenDpi()
-{
-    return fake::TheScreen.Dpi;
-}
-
-std::string ui::backend::ProgramName()
-{
-    return "fake";
-}
-
-std::string ui::backend::ToolkitName()
-{
-    return "fake";
+    return std::make_unique<fake::FakeDriver>();
 }

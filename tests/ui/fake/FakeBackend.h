@@ -1,5 +1,6 @@
 // A backend of the tests' own, with no window system under it: the portable
-// layer alone, against a window that behaves as the test says. Its windows
+// layer alone, given the fake's system driver (ui::MakeSystemDriver, as a
+// backend makes its own), against a window that behaves as the test says. Its windows
 // are granted at most the screen's size, and report the size they were
 // granted at once, from inside the request, as Windows does (WM_SIZE from
 // inside SetWindowPos).
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ruler/Types.h"
+#include "ui/Types.h"
 
 namespace fake {
 

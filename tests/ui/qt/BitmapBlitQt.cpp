@@ -2,7 +2,8 @@
 #include <QPainter>
 
 #include "tests/ui/BitmapBlit.h"
-#include "ui/qt/QtBackend.h"
+#include "ui/qt/QtBitmap.h"
+#include "ui/qt/QtConversions.h"
 
 namespace testplatform {
 

@@ -1,6 +1,6 @@
-// The native scroll bar under Form1 driven by Qt input events: each user
-// action becomes the scroll code it stands for, and every gesture ends with
-// scEndScroll.
+// The native scroll bar under the probe form driven by Qt input events:
+// each user action becomes the scroll code it stands for, every gesture ends
+// with scEndScroll, and the handler is handed the position the bar goes to.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -18,9 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Unit1.h"
+#include "tests/ui/ProbeForm.h"
 #include "tests/ui/TestPlatform.h"
-#include "ui/qt/QtBackend.h"
+#include "ui/qt/QtConversions.h"
+#include "ui/qt/QtForm.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Call {
     TScrollCode Code;
     int Position;
     int ScrollPos;
-    int LeftAfter = 0;  // Panel1.Left once the program's handler ran
+    int LeftAfter = 0;  // the follower's Left once the handler ran
 };
 
 QRect PartOf(QScrollBar& bar, QStyle::SubControl part)
@@ -132,25 +133,30 @@ class NativeScrollBar : public ::testing::TestWithParam<GestureCase> {
 protected:
     void SetUp() override
     {
-        Captura = false;
-        Application->CreateForm(Form1);
-        Form1->Show();
+        probe::Reset();
+        Application->CreateForm(Form);
+        Form->Show();
         testplatform::PumpEvents();
-        QWidget* window = ui::qt::WidgetOf(*Form1->Peer());
+        QWidget* window = ui::qt::WidgetOf(*Form->Peer());
         const auto bars = window->findChildren<QScrollBar*>();
         ASSERT_EQ(bars.size(), 1);
         Bar = bars.front();
-        // The program's handler stays in place; the test only listens.
-        const TScrollEvent real = Form1->ScrollBar1->OnScroll;
+        // The form's handler stays in place; after it, the panel follows the
+        // bar as a strip does, to where the bar is about to stand.
+        const TScrollEvent real = Form->Bar->OnScroll;
         ASSERT_TRUE(real);
-        Form1->ScrollBar1->OnScroll = [this, real](TObject* s, TScrollCode code, int& pos) {
-            Calls.push_back({code, Form1->ScrollBar1->Position(), pos});
+        Form->Bar->OnScroll = [this, real](TObject* s, TScrollCode code, int& pos) {
+            Calls.push_back({code, Form->Bar->Position(), pos});
             real(s, code, pos);
-            Calls.back().LeftAfter = Form1->Panel1->Left();
+            Form->Box->SetLeft(kFollowerLeft - pos);
+            Calls.back().LeftAfter = Form->Box->Left();
         };
     }
     void TearDown() override { EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty()); }
 
+    // Where the follower stands while the bar is at 0.
+    static constexpr int kFollowerLeft = probe::kBox.Left;
+    TProbeForm* Form = nullptr;
     QScrollBar* Bar = nullptr;
     std::vector<Call> Calls;
 };
@@ -158,9 +164,9 @@ protected:
 TEST_P(NativeScrollBar, GestureGivesItsCodesEndsWithEndScrollAndTheStripFollows)
 {
     const GestureCase& c = GetParam();
-    ASSERT_EQ(Bar->geometry(), QRect(2, 174, 984, 17));
-    Form1->ScrollBar1->SetPosition(c.From);
-    Form1->Panel1->SetLeft(-c.From);
+    ASSERT_EQ(Bar->geometry(), ui::qt::ToQRect(probe::kBar));
+    Form->Bar->SetPosition(c.From);
+    Form->Box->SetLeft(kFollowerLeft - c.From);
     ASSERT_EQ(Bar->value(), c.From);
 
     c.Act(*Bar);
@@ -169,9 +175,9 @@ TEST_P(NativeScrollBar, GestureGivesItsCodesEndsWithEndScrollAndTheStripFollows)
     for (const Call& call : Calls)
         codes.push_back(call.Code);
     EXPECT_EQ(codes, c.Codes);
-    EXPECT_EQ(Form1->ScrollBar1->Position(), c.To);
+    EXPECT_EQ(Form->Bar->Position(), c.To);
     EXPECT_EQ(Bar->value(), c.To) << "the native bar shows another position";
-    EXPECT_EQ(Form1->Panel1->Left(), -c.To);
+    EXPECT_EQ(Form->Box->Left(), kFollowerLeft - c.To);
     // Each notification shows the position the bar is leaving.
     int position = c.From;
     for (const Call& call : Calls) {
@@ -181,7 +187,7 @@ TEST_P(NativeScrollBar, GestureGivesItsCodesEndsWithEndScrollAndTheStripFollows)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Form1, NativeScrollBar,
+    Probe, NativeScrollBar,
     ::testing::Values(
         GestureCase{"RightArrowClick", 0, [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddLine); },
                     {scLineDown, scEndScroll}, 10},
@@ -190,15 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"LeftArrowClickAtZero", 0,
                     [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubLine); },
                     {scLineUp, scEndScroll}, 0},
-        GestureCase{"RightArrowClickAtTheEnd", 36000,
+        GestureCase{"RightArrowClickAtTheEnd", 1000,
                     [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddLine); },
-                    {scLineDown, scEndScroll}, 36000},
+                    {scLineDown, scEndScroll}, 1000},
         GestureCase{"TrackClickAfterTheThumb", 0,
                     [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddPage); },
                     {scPageDown, scEndScroll}, 50},
-        GestureCase{"TrackClickBeforeTheThumb", 20000,
+        GestureCase{"TrackClickBeforeTheThumb", 700,
                     [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubPage); },
-                    {scPageUp, scEndScroll}, 19950},
+                    {scPageUp, scEndScroll}, 650},
         GestureCase{"RightKey", 0, [](QScrollBar& b) { Key(b, Qt::Key_Right); },
                     {scLineDown, scEndScroll}, 10},
         GestureCase{"LeftKey", 100, [](QScrollBar& b) { Key(b, Qt::Key_Left); },
@@ -208,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"PageUpKey", 30, [](QScrollBar& b) { Key(b, Qt::Key_PageUp); },
                     {scPageUp, scEndScroll}, 0},
         GestureCase{"EndKey", 0, [](QScrollBar& b) { Key(b, Qt::Key_End); },
-                    {scBottom, scEndScroll}, 36000},
+                    {scBottom, scEndScroll}, 1000},
         GestureCase{"HomeKey", 700, [](QScrollBar& b) { Key(b, Qt::Key_Home); },
                     {scTop, scEndScroll}, 0},
         GestureCase{"TwoKeyPressesAreTwoGestures", 0,
@@ -226,22 +232,22 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"WheelAwayFromTheUser", 100, [](QScrollBar& b) { Wheel(b, 2); },
                     {scLineUp, scLineUp, scEndScroll}, 80},
         // The bar's own menu sends what the same action by mouse or key would.
-        GestureCase{"MenuLeftEdge", 700, [](QScrollBar& b) { MenuChoice(b, "Left edge", 500); },
+        GestureCase{"MenuLeftEdge", 700, [](QScrollBar& b) { MenuChoice(b, "Left edge", 150); },
                     {scTop, scEndScroll}, 0},
-        GestureCase{"MenuRightEdge", 700, [](QScrollBar& b) { MenuChoice(b, "Right edge", 500); },
-                    {scBottom, scEndScroll}, 36000},
-        GestureCase{"MenuPageLeft", 700, [](QScrollBar& b) { MenuChoice(b, "Page left", 500); },
+        GestureCase{"MenuRightEdge", 700, [](QScrollBar& b) { MenuChoice(b, "Right edge", 150); },
+                    {scBottom, scEndScroll}, 1000},
+        GestureCase{"MenuPageLeft", 700, [](QScrollBar& b) { MenuChoice(b, "Page left", 150); },
                     {scPageUp, scEndScroll}, 650},
-        GestureCase{"MenuPageRight", 700, [](QScrollBar& b) { MenuChoice(b, "Page right", 500); },
+        GestureCase{"MenuPageRight", 700, [](QScrollBar& b) { MenuChoice(b, "Page right", 150); },
                     {scPageDown, scEndScroll}, 750},
-        GestureCase{"MenuScrollLeft", 700, [](QScrollBar& b) { MenuChoice(b, "Scroll left", 500); },
+        GestureCase{"MenuScrollLeft", 700, [](QScrollBar& b) { MenuChoice(b, "Scroll left", 150); },
                     {scLineUp, scEndScroll}, 690},
-        GestureCase{"MenuScrollRight", 700, [](QScrollBar& b) { MenuChoice(b, "Scroll right", 500); },
+        GestureCase{"MenuScrollRight", 700, [](QScrollBar& b) { MenuChoice(b, "Scroll right", 150); },
                     {scLineDown, scEndScroll}, 710},
         GestureCase{"MenuDismissedSendsNothing", 700,
                     [](QScrollBar& b) {
                         QTimer::singleShot(0, [] { QApplication::activePopupWidget()->close(); });
-                        const QPoint at(500, b.height() / 2);
+                        const QPoint at(150, b.height() / 2);
                         QContextMenuEvent event(QContextMenuEvent::Mouse, at, b.mapToGlobal(at));
                         QApplication::sendEvent(&b, &event);
                     },
@@ -252,13 +258,13 @@ class NativeThumb : public NativeScrollBar {};
 
 TEST_F(NativeThumb, DraggingTheThumbTracksThenPositionsThenEnds)
 {
-    ASSERT_EQ(Form1->ScrollBar1->Position(), 0);
-    DragThumb(*Bar, 200, 4);
+    ASSERT_EQ(Form->Bar->Position(), 0);
+    DragThumb(*Bar, 100, 4);
 
     ASSERT_GE(Calls.size(), 3u);
     for (std::size_t i = 0; i + 2 < Calls.size(); ++i) {
         EXPECT_EQ(Calls[i].Code, scTrack) << "call " << i;
-        EXPECT_EQ(Calls[i].LeftAfter, -Calls[i].ScrollPos) << "the strip lags the thumb";
+        EXPECT_EQ(Calls[i].LeftAfter, kFollowerLeft - Calls[i].ScrollPos) << "the follower lags the thumb";
         if (i > 0) {
             EXPECT_GT(Calls[i].ScrollPos, Calls[i - 1].ScrollPos) << "call " << i;
         }
@@ -268,9 +274,9 @@ TEST_F(NativeThumb, DraggingTheThumbTracksThenPositionsThenEnds)
     const int final = Calls[Calls.size() - 2].ScrollPos;
     EXPECT_GT(final, 0);
     EXPECT_EQ(Calls.back().ScrollPos, final);
-    EXPECT_EQ(Form1->ScrollBar1->Position(), final);
+    EXPECT_EQ(Form->Bar->Position(), final);
     EXPECT_EQ(Bar->value(), final);
-    EXPECT_EQ(Form1->Panel1->Left(), -final);
+    EXPECT_EQ(Form->Box->Left(), kFollowerLeft - final);
 }
 
 // "Scroll here" puts the thumb under the place the menu was opened at, as a
@@ -286,9 +292,9 @@ TEST_F(NativeThumb, MenuScrollHereBringsTheThumbUnderThePlaceClicked)
         EXPECT_EQ(Calls[0].Code, scPosition);
         EXPECT_EQ(Calls[1].Code, scEndScroll);
         const int position = Calls[0].ScrollPos;
-        EXPECT_EQ(Form1->ScrollBar1->Position(), position);
+        EXPECT_EQ(Form->Bar->Position(), position);
         EXPECT_EQ(Bar->value(), position) << "the native bar shows another position";
-        EXPECT_EQ(Form1->Panel1->Left(), -position);
+        EXPECT_EQ(Form->Box->Left(), kFollowerLeft - position);
         const QRect thumb = PartOf(*Bar, QStyle::SC_ScrollBarSlider);
         // Near either end the thumb stops at the groove's end instead.
         const int expected = std::clamp(x, groove.left() + thumb.width() / 2,
@@ -297,16 +303,16 @@ TEST_F(NativeThumb, MenuScrollHereBringsTheThumbUnderThePlaceClicked)
             << "clicked at x " << x << ", thumb " << thumb.left() << ".." << thumb.right();
     }
     // The next step continues from where the menu put the bar.
-    const int before = Form1->ScrollBar1->Position();
+    const int before = Form->Bar->Position();
     Calls.clear();
     Key(*Bar, Qt::Key_Right);
-    EXPECT_EQ(Form1->ScrollBar1->Position(), before + 10);
-    EXPECT_EQ(Form1->Panel1->Left(), -(before + 10));
+    EXPECT_EQ(Form->Bar->Position(), before + 10);
+    EXPECT_EQ(Form->Box->Left(), kFollowerLeft - (before + 10));
 }
 
 TEST_F(NativeThumb, TheScrollBarIsTheWindowsFocusedControl)
 {
-    EXPECT_EQ(ui::qt::WidgetOf(*Form1->Peer())->focusWidget(), Bar);
+    EXPECT_EQ(ui::qt::WidgetOf(*Form->Peer())->focusWidget(), Bar);
     EXPECT_NE(Bar->focusPolicy() & Qt::TabFocus, 0);
 }
 

@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "tests/ui/TestPlatform.h"
-#include "ui/Backend.h"
-#include "ui/qt/QtBackend.h"
+#include "ui/Driver.h"
+#include "ui/qt/QtForm.h"
 
 namespace {
 

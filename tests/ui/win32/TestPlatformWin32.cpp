@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "tests/ui/TestPlatform.h"
-#include "ui/win32/Win32Backend.h"
+#include "ui/win32/Win32Form.h"
 
 namespace {
 

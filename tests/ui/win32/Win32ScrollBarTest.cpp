@@ -1,13 +1,14 @@
-// The native scroll bar under Form1 reporting to its form as a Windows
-// scroll bar does: every request it can send (by mouse, key or its own
-// menu) becomes the scroll code it stands for, and the strip follows.
+// The native scroll bar under the probe form reporting to its form as a
+// Windows scroll bar does: every request it can send (by mouse, key or its
+// own menu) becomes the scroll code it stands for, and the handler is handed
+// the position the bar goes to.
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/Unit1.h"
+#include "tests/ui/ProbeForm.h"
 #include "tests/ui/TestPlatform.h"
-#include "ui/win32/Win32Backend.h"
+#include "ui/win32/Win32Form.h"
 
 namespace {
 
@@ -26,17 +27,21 @@ class ScrollRequest : public ::testing::TestWithParam<RequestCase> {
 protected:
     void SetUp() override
     {
-        Application->CreateForm(Form1);
-        Form1->Show();
+        probe::Reset();
+        Application->CreateForm(Form);
+        Form->Show();
         testplatform::PumpEvents();
-        Window = ui::win32::WindowOf(*Form1->Peer());
+        Window = ui::win32::WindowOf(*Form->Peer());
         Bar = FindWindowExW(Window, nullptr, L"ScrollBar", nullptr);
         ASSERT_NE(Bar, nullptr);
-        const TScrollEvent real = Form1->ScrollBar1->OnScroll;
+        // The form's handler stays in place; after it, the panel follows the
+        // bar as a strip does, to where the bar is about to stand.
+        const TScrollEvent real = Form->Bar->OnScroll;
         ASSERT_TRUE(real);
-        Form1->ScrollBar1->OnScroll = [this, real](TObject* s, TScrollCode code, int& pos) {
+        Form->Bar->OnScroll = [this, real](TObject* s, TScrollCode code, int& pos) {
             Codes.push_back(code);
             real(s, code, pos);
+            Form->Box->SetLeft(kFollowerLeft - pos);
         };
     }
     void TearDown() override { EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty()); }
@@ -50,23 +55,26 @@ protected:
         return info.nPos;
     }
 
+    // Where the follower stands while the bar is at 0.
+    static constexpr int kFollowerLeft = probe::kBox.Left;
+    TProbeForm* Form = nullptr;
     HWND Window = nullptr;
     HWND Bar = nullptr;
     std::vector<TScrollCode> Codes;
 };
 
-TEST_P(ScrollRequest, BecomesItsScrollCodeAndTheStripFollows)
+TEST_P(ScrollRequest, BecomesItsScrollCodeAndTheFollowerFollows)
 {
     const RequestCase& c = GetParam();
-    Form1->ScrollBar1->SetPosition(c.From);
-    Form1->Panel1->SetLeft(-c.From);
+    Form->Bar->SetPosition(c.From);
+    Form->Box->SetLeft(kFollowerLeft - c.From);
     SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(c.Request, c.Position16), reinterpret_cast<LPARAM>(Bar));
     SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(Bar));
 
     EXPECT_EQ(Codes, (std::vector<TScrollCode>{c.Code, scEndScroll}));
-    EXPECT_EQ(Form1->ScrollBar1->Position(), c.To);
+    EXPECT_EQ(Form->Bar->Position(), c.To);
     EXPECT_EQ(NativePosition(), c.To) << "the native bar shows another position";
-    EXPECT_EQ(Form1->Panel1->Left(), -c.To);
+    EXPECT_EQ(Form->Box->Left(), kFollowerLeft - c.To);
 }
 
 // WM_HSCROLL names the window it comes from, and any program may send it:
@@ -74,7 +82,7 @@ TEST_P(ScrollRequest, BecomesItsScrollCodeAndTheStripFollows)
 // window carries (the form's own holds its peer), it is no request.
 TEST_F(ScrollRequest, FromAWindowNotOneOfOurScrollBarsIsIgnored)
 {
-    Form1->ScrollBar1->SetPosition(500);
+    Form->Bar->SetPosition(500);
     int bogus = 0;
     HWND other = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 1, 1, Window, nullptr,
                                  nullptr, nullptr);
@@ -87,23 +95,23 @@ TEST_F(ScrollRequest, FromAWindowNotOneOfOurScrollBarsIsIgnored)
     DestroyWindow(other);
 
     EXPECT_EQ(Codes, std::vector<TScrollCode>{});
-    EXPECT_EQ(Form1->ScrollBar1->Position(), 500);
+    EXPECT_EQ(Form->Bar->Position(), 500);
     EXPECT_EQ(NativePosition(), 500);
     EXPECT_EQ(bogus, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Form1, ScrollRequest,
+    Probe, ScrollRequest,
     ::testing::Values(RequestCase{"LineLeft", 500, SB_LINELEFT, 0, scLineUp, 490},
                       RequestCase{"LineRight", 500, SB_LINERIGHT, 0, scLineDown, 510},
                       RequestCase{"PageLeft", 500, SB_PAGELEFT, 0, scPageUp, 450},
                       RequestCase{"PageRight", 500, SB_PAGERIGHT, 0, scPageDown, 550},
                       RequestCase{"Left", 500, SB_LEFT, 0, scTop, 0},
-                      RequestCase{"Right", 500, SB_RIGHT, 0, scBottom, 36000},
+                      RequestCase{"Right", 500, SB_RIGHT, 0, scBottom, 1000},
                       // Sent without a thumb drag, as the bar's "Scroll here"
                       // does: the control has no tracking position of its own.
-                      RequestCase{"ThumbPositionWithoutADrag", 500, SB_THUMBPOSITION, 20000, scPosition, 20000},
-                      RequestCase{"ThumbTrackWithoutADrag", 0, SB_THUMBTRACK, 35999, scTrack, 35999},
+                      RequestCase{"ThumbPositionWithoutADrag", 500, SB_THUMBPOSITION, 800, scPosition, 800},
+                      RequestCase{"ThumbTrackWithoutADrag", 0, SB_THUMBTRACK, 999, scTrack, 999},
                       RequestCase{"EndScrollAlone", 500, SB_ENDSCROLL, 0, scEndScroll, 500}),
     [](const ::testing::TestParamInfo<RequestCase>& paramInfo) { return paramInfo.param.Name; });
 

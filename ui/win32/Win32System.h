@@ -1,4 +1,5 @@
-// Pieces of the Win32 backend shared between its files.
+// The Win32 backend's ground floor: windows.h, the layer's values as the
+// system's, the DPI functions, text between UTF-8 and UTF-16, GDI objects.
 //
 // The portable headers come first: windows.h turns names such as TextOut
 // into macros, and the layer's own declarations must be read before that.
@@ -7,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Backend.h"
 #include "ui/Bitmap.h"
+#include "ui/Driver.h"
 #include "ui/Form.h"
 #include "ui/ScrollBar.h"
 #include "ui/Surface.h"
@@ -24,6 +25,17 @@
 #undef TextOut
 
 namespace ui::win32 {
+
+// A user32 function that not every Windows has, looked up at run time so
+// that the program still starts where it is missing; nullptr then.
+template <class Fn>
+Fn User32Function(const char* name)
+{
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (user32 == nullptr)
+        return nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
 
 // The only places where text crosses between the layer (UTF-8) and the
 // system (UTF-16). Invalid input is replaced, never an error.
@@ -41,6 +53,8 @@ DWORD ToDibPixel(TColor color);
 
 HCURSOR CursorHandle(TCursor cursor);
 
+// The primary screen's DPI.
+int ScreenDpi();
 // The DPI of the monitor a window is on; falls back on the screen's DPI
 // where the system cannot tell per window.
 int WindowDpi(HWND window);
@@ -116,26 +130,10 @@ private:
     HGDIOBJ Original_ = nullptr;
 };
 
-// A top-down DIB section of `bitCount` bits per pixel (1 with a two-entry
-// colour table, or 32), its pixels at *bits; none (a null object) when it
-// cannot be made. An empty one keeps one hidden pixel: a DIB cannot be empty.
-GdiObject MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits);
-
-// Copies width x height pixels of a bitmap made by this backend, from
-// (fromX, fromY), to (x, y) of `target`.
-void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& bitmap, int fromX,
-                int fromY);
-
-// The native window behind a form peer made by this backend.
-HWND WindowOf(const FormPeer& peer);
-
-// A scroll bar made by this backend reports a WM_HSCROLL request sent to
-// its form, with the message's 16 bits of thumb position. Returns false
-// when `control` is not one of ours.
-bool DispatchScroll(HWND control, int request, int position16);
-
 // The screen cursor, shown over what is not a form's client area (the
-// frame, the scroll bars) while it is not crDefault.
+// frame, the scroll bars) while it is not crDefault; read by each form
+// window's WM_SETCURSOR.
 TCursor ScreenCursor();
+void SetScreenCursor(TCursor cursor);
 
 }  // namespace ui::win32

@@ -1,0 +1,105 @@
+// The drivers the portable window layer is given: the system driver, one per
+// program, and the per-window drivers it makes (a form's peer, a scroll
+// bar's peer).
+//
+// The layer tells its drivers what to do and never asks back: state goes
+// down through these calls; the window system's events come up through the
+// Handle... entry points of TForm and TScrollBar::Scroll. Each backend
+// implements them (ui/qt, ui/win32) and makes its system driver by one
+// factory (ui/Backend.h), which the program's entry calls and hands to the
+// application (TApplication::UseDriver); nothing in the portable layer
+// names a backend, not even by a symbol it links against.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/Types.h"
+
+class TForm;
+class TScrollBar;
+enum TFormBorderStyle : int;
+
+namespace ui {
+
+class Raster;
+
+// The native top-level window of a form.
+class FormPeer {
+public:
+    virtual ~FormPeer() = default;
+    virtual void SetCaption(const std::string& caption) = 0;
+    // A fixed border still lets the window be maximized and restored.
+    virtual void SetBorderStyle(TFormBorderStyle style) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
+    virtual void Show() = 0;
+    // Closes the window as the user would; the peer then reports
+    // TForm::HandleClosed.
+    virtual void Close() = 0;
+    // Schedules a repaint of `rect`; the backend calls TForm::HandlePaint.
+    virtual void Invalidate(const TRect& rect) = 0;
+    // While on, every mouse move and release goes to this window, wherever
+    // the pointer is.
+    virtual void SetMouseCapture(bool on) = 0;
+    // The cursor to show over the client area (outside the native
+    // controls), as the form has worked it out; shown at once where the
+    // pointer is there or the window holds the capture.
+    virtual void SetCursor(TCursor cursor) = 0;
+    // The DPI of the monitor the window is on (96 is 100 %).
+    virtual int Dpi() const = 0;
+};
+
+// A native scroll bar inside its form's window. It reports user actions
+// through TScrollBar::Scroll and shows what it is told.
+class ScrollBarPeer {
+public:
+    virtual ~ScrollBarPeer() = default;
+    virtual void SetBounds(const TRect& clientRect) = 0;
+    // `maxPosition` is the highest position the bar takes
+    // (TScrollBar::MaxPosition), for a control that does not work it out
+    // from the page itself.
+    virtual void SetRange(int min, int max, int pageSize, int maxPosition) = 0;
+    virtual void SetSteps(int small, int large) = 0;
+    virtual void SetPosition(int position) = 0;
+};
+
+// The window system as a whole: its start and end, the message loop, the
+// error box, the screen, the program's name, and the factories of the
+// per-window drivers and of bitmaps.
+class SystemDriver {
+public:
+    virtual ~SystemDriver() = default;
+
+    virtual void Initialize() = 0;
+    // Called once all windows are gone.
+    virtual void Finalize() = 0;
+    virtual std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) = 0;
+    // `form` already has its peer.
+    virtual std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form) = 0;
+    // A bitmap (TBitmap, ui/Bitmap.h) filled with `fill`, on this backend's
+    // pixel store and text renderer, whose canvas turns font points into
+    // pixels at `dpi`. Throws when the bitmap cannot be made.
+    virtual std::unique_ptr<Raster> CreateBitmap(int width, int height, TColor fill, int dpi) = 0;
+    // Runs until QuitMessageLoop is called.
+    virtual void RunMessageLoop() = 0;
+    virtual void QuitMessageLoop() = 0;
+    virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
+    // The screen cursor, to show wherever the forms' peers are not told
+    // otherwise (over native controls); crDefault leaves each window its own.
+    virtual void SetScreenCursor(TCursor cursor) = 0;
+    virtual int PrimaryScreenDpi() = 0;
+    // The program's file name without directory or extension.
+    virtual std::string ProgramName() = 0;
+    // The toolkit under the layer, with the version its library reports at
+    // run time where it has one: "Qt 6.8.2", "Win32". Needs no Initialize.
+    virtual std::string ToolkitName() = 0;
+};
+
+// The system driver the application was given, for every portable component
+// that needs the window system. Ends the program, saying why, when it was
+// given none: a program that never handed one over cannot show an error box.
+SystemDriver& System();
+// Set by TApplication, which owns the driver; nullptr once it has gone.
+void SetSystem(SystemDriver* driver);
+
+}  // namespace ui

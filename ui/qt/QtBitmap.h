@@ -1,0 +1,22 @@
+// The Qt backend's bitmaps: a raster on a store Qt paints from, with Qt's
+// text.
+#pragma once
+
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+
+#include "ui/Bitmap.h"
+
+namespace ui::qt {
+
+// A bitmap filled with `fill` whose text is drawn at `dpi`
+// (ui::SystemDriver::CreateBitmap).
+std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill, int dpi);
+
+// Paints `source` (inside the bitmap) of a bitmap made by MakeBitmap with
+// its top-left corner at `at`.
+void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source);
+
+}  // namespace ui::qt
