@@ -1,3 +1,4 @@
+#include "ui/win32/Win32Bitmap.h"
 #include "ui/win32/Win32Form.h"
 
 #include "bench/BenchPlatform.h"
