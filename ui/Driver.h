@@ -31,6 +31,7 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
     // A fixed border still lets the window be maximized and restored.
     virtual void SetBorderStyle(TFormBorderStyle style) = 0;
+    // Never asked while the window is maximized (TForm::HandleMaximized).
     virtual void SetClientSize(int width, int height) = 0;
     virtual void Show() = 0;
     // Closes the window as the user would; the peer then reports

@@ -120,8 +120,16 @@ void TForm::BoundsChanged(const TRect& old)
         RequestedWidth_ = Width();
         RequestedHeight_ = Height();
     }
-    if (Peer_ && !SizeFromPeer_ && (old.Width() != Width() || old.Height() != Height()))
-        Peer_->SetClientSize(Width(), Height());
+    if (Peer_ && !SizeFromPeer_ && (old.Width() != Width() || old.Height() != Height())) {
+        if (Maximized_) {
+            // A maximized window keeps the size the window system gave it.
+            ApplyPeerSize(WindowWidth_, WindowHeight_);
+        } else {
+            WindowWidth_ = Width();
+            WindowHeight_ = Height();
+            Peer_->SetClientSize(Width(), Height());
+        }
+    }
     InvalidateArea(LocalRect());
 }
 
@@ -203,7 +211,25 @@ void TForm::HandleClientResized(int width, int height)
 {
     // The window system's doing (maximize, restore, a size limit), not the
     // program's: the children follow their anchors.
-    ui::Guard([&] { ApplyPeerSize(width, height); });
+    ui::Guard([&] {
+        WindowWidth_ = width;
+        WindowHeight_ = height;
+        ApplyPeerSize(width, height);
+    });
+}
+
+void TForm::HandleMaximized(bool maximized)
+{
+    ui::Guard([&] {
+        if (maximized == Maximized_)
+            return;
+        Maximized_ = maximized;
+        if (!maximized && Peer_ && RequestedWidth_ > 0 && RequestedHeight_ > 0) {
+            WindowWidth_ = RequestedWidth_;
+            WindowHeight_ = RequestedHeight_;
+            Peer_->SetClientSize(RequestedWidth_, RequestedHeight_);
+        }
+    });
 }
 
 void TForm::ApplyPeerSize(int width, int height)

@@ -82,6 +82,11 @@ public:
     // and maybe the pointer): no drag may go on.
     void HandleCaptureLost();
     void HandleClientResized(int width, int height);
+    // The window was maximized (or made full screen) or restored. While it
+    // is, the window system sizes it: the form takes the size it is given
+    // and asks for none; restored, it asks again for the size its layout
+    // wants.
+    void HandleMaximized(bool maximized);
     void HandleDpiChanged(int dpi);
     // The user or the program closed the window.
     void HandleClosed();
@@ -104,6 +109,11 @@ private:
     // may grant less (a window larger than the screen).
     int RequestedWidth_ = 0;
     int RequestedHeight_ = 0;
+    // The client size the window last had, as far as the form knows: what
+    // it last asked for or the window last reported.
+    int WindowWidth_ = 0;
+    int WindowHeight_ = 0;
+    bool Maximized_ = false;
     bool SizeFromPeer_ = false;
     std::unique_ptr<ui::FormPeer> Peer_;
     TControl* Capture_ = nullptr;

@@ -125,12 +125,7 @@ public:
     void SetClientSize(int width, int height) override
     {
         Designed_ = QSize(width, height);
-        if (!Enlarged()) {
-            resize(Logical(Designed_));
-        } else if (size() != Logical(Designed_)) {
-            const QSize kept = DeviceSize();  // it keeps its size
-            Form_.HandleClientResized(kept.width(), kept.height());
-        }
+        resize(Logical(Designed_));
     }
 
     void Show() override
@@ -238,6 +233,13 @@ protected:
         return QWidget::event(event);
     }
 
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange)
+            Form_.HandleMaximized(Enlarged());
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         QWidget::closeEvent(event);
@@ -274,7 +276,7 @@ private:
 
     QSize DeviceSize() const { return DevicePixels::Of(*this).ToDevice(size(), Designed_); }
 
-    // Maximized or full screen: the window system's size, not the layout's.
+    // Maximized or full screen: sized by the window system.
     bool Enlarged() const { return windowState().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen); }
 
     void ApplyFrame()

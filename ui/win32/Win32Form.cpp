@@ -92,7 +92,8 @@ public:
         SetWindowLongPtrW(Window_, GWL_STYLE, static_cast<LONG_PTR>(Style_) | visible);
         SetWindowPos(Window_, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        if (Designed_.cx > 0)
+        // The new frame goes around the same client area.
+        if (Designed_.cx > 0 && !IsZoomed(Window_))
             SetClientSize(Designed_.cx, Designed_.cy);
     }
 
@@ -101,14 +102,6 @@ public:
         Designed_ = {width, height};
         if (Window_ == nullptr || IsIconic(Window_))
             return;
-        if (IsZoomed(Window_)) {
-            // It stays as it is: the form takes that size back.
-            RECT client;
-            GetClientRect(Window_, &client);
-            if (client.right != width || client.bottom != height)
-                Form_.HandleClientResized(client.right, client.bottom);
-            return;
-        }
         const RECT frame = WindowRectForClient(width, height, Style_, 0, Dpi());
         SetWindowPos(Window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -264,7 +257,10 @@ private:
         // A minimized window keeps its layout for when it comes back.
         if (kind == SIZE_MINIMIZED)
             return;
+        // The size first: restored, the form asks for its own size again,
+        // and this message's is the old one by then.
         Form_.HandleClientResized(width, height);
+        Form_.HandleMaximized(kind == SIZE_MAXIMIZED);
     }
 
     void OnDpiChanged(int dpi, const RECT* suggested)

@@ -15,21 +15,39 @@ Screen TheScreen;
 namespace {
 
 Size Granted;
+Size BeforeMaximized;
+std::vector<Size> SizeRequests;
 std::vector<std::string> ErrorBoxes;
 std::vector<TRect> Invalidated;
 std::vector<TCursor> Cursors;
 
 class LimitedWindow final : public ui::FormPeer {
 public:
-    explicit LimitedWindow(TForm& form) : Form_(form) {}
+    explicit LimitedWindow(TForm& form) : Form_(form) { Live = this; }
+    ~LimitedWindow() override { Live = nullptr; }
+
+    static inline LimitedWindow* Live = nullptr;
 
     void SetClientSize(int width, int height) override
     {
-        const Size granted{std::min(width, TheScreen.Width), std::min(height, TheScreen.Height)};
-        if (granted.Width == Granted.Width && granted.Height == Granted.Height)
+        SizeRequests.push_back({width, height});
+        Grant({std::min(width, TheScreen.Width), std::min(height, TheScreen.Height)});
+    }
+
+    void Grant(Size granted)
+    {
+        if (granted == Granted)
             return;
         Granted = granted;
         Form_.HandleClientResized(granted.Width, granted.Height);
+    }
+
+    void SetMaximized(bool maximized)
+    {
+        if (maximized)
+            BeforeMaximized = Granted;
+        Grant(maximized ? Size{TheScreen.Width, TheScreen.Height} : BeforeMaximized);
+        Form_.HandleMaximized(maximized);
     }
     void SetCaption(const std::string&) override {}
     void SetBorderStyle(TFormBorderStyle) override {}
@@ -54,9 +72,29 @@ public:
 
 }  // namespace
 
+void PrintTo(const Size& s, std::ostream* os)
+{
+    *os << s.Width << " x " << s.Height;
+}
+
 Size ClientSize()
 {
     return Granted;
+}
+
+std::vector<Size> TakeSizeRequests()
+{
+    return std::exchange(SizeRequests, {});
+}
+
+void Maximize()
+{
+    LimitedWindow::Live->SetMaximized(true);
+}
+
+void Restore()
+{
+    LimitedWindow::Live->SetMaximized(false);
 }
 
 std::vector<std::string> TakeErrorBoxMessages()
@@ -85,6 +123,7 @@ public:
     std::unique_ptr<ui::FormPeer> CreateFormPeer(TForm& form) override
     {
         Granted = {};
+        SizeRequests.clear();
         return std::make_unique<LimitedWindow>(form);
     }
     std::unique_ptr<ui::ScrollBarPeer> CreateScrollBarPeer(TScrollBar&, TForm&) override

@@ -6,6 +6,7 @@
 // inside SetWindowPos).
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,18 @@ extern Screen TheScreen;
 struct Size {
     int Width = 0;
     int Height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
 };
+void PrintTo(const Size& s, std::ostream* os);
 Size ClientSize();
+
+// The client sizes the form asked its window for since the last call.
+std::vector<Size> TakeSizeRequests();
+
+// The user maximizes the window (it takes the screen's size) or restores it
+// (to the size it had before); the window reports the size, then the state.
+void Maximize();
+void Restore();
 
 // The messages of the error boxes shown since the last call.
 std::vector<std::string> TakeErrorBoxMessages();

@@ -126,6 +126,41 @@ TEST_F(ScaleToScreen, ByTheWindowsNumbers)
     EXPECT_EQ(Form->Viewport->BoundsRect(), (TRect{0, 0, 1594, 344}));
 }
 
+TEST_F(ScaleToScreen, AMaximizedWindowKeepsItsSizeAndIsAskedForTheLayoutsWhenRestored)
+{
+    Create(1920, 1080, 96);
+    // Neither a new DPI nor the program's own size reaches a maximized
+    // window: the layout is anchored to the window's size.
+    const auto expectMaximized = [&](int dpi) {
+        EXPECT_EQ(fake::TakeSizeRequests(), std::vector<fake::Size>{});
+        EXPECT_EQ(fake::ClientSize(), (fake::Size{1920, 1080}));
+        EXPECT_EQ(Form->ClientWidth(), 1920);
+        EXPECT_EQ(Form->ClientHeight(), 1080);
+        EXPECT_EQ(Form->ClientWidth() - Form->Viewport->Width(),
+                  Scaled(kClientWidth, dpi) - Scaled(kViewport.Right, dpi));
+    };
+    fake::Maximize();
+    fake::TakeSizeRequests();
+    MoveTo(1920, 1080, 192);
+    expectMaximized(192);
+    // Restored to its old size, the window is asked for the layout's.
+    fake::Restore();
+    EXPECT_EQ(fake::TakeSizeRequests(),
+              (std::vector<fake::Size>{{Scaled(kClientWidth, 192), Scaled(kClientHeight, 192)}}));
+    ExpectLayoutAt(192);
+
+    fake::Maximize();
+    Form->SetClientSize(1000, 300);
+    expectMaximized(192);
+    fake::Restore();
+    EXPECT_EQ(fake::TakeSizeRequests(), (std::vector<fake::Size>{{1000, 300}}));
+    EXPECT_EQ(fake::ClientSize(), (fake::Size{1000, 300}));
+    EXPECT_EQ(Form->ClientWidth(), 1000);
+    // From then on each size is asked for again.
+    Form->SetClientSize(1100, 320);
+    EXPECT_EQ(fake::TakeSizeRequests(), (std::vector<fake::Size>{{1100, 320}}));
+}
+
 struct Steps {
     const char* Name;
     int Width;              // of the screen
