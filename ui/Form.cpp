@@ -224,12 +224,19 @@ void TForm::HandleMaximized(bool maximized)
         if (maximized == Maximized_)
             return;
         Maximized_ = maximized;
-        if (!maximized && Peer_ && RequestedWidth_ > 0 && RequestedHeight_ > 0) {
-            WindowWidth_ = RequestedWidth_;
-            WindowHeight_ = RequestedHeight_;
-            Peer_->SetClientSize(RequestedWidth_, RequestedHeight_);
-        }
+        if (!maximized)
+            AskForRequestedSize();
     });
+}
+
+void TForm::AskForRequestedSize()
+{
+    if (!Peer_ || Maximized_ || RequestedWidth_ <= 0 || RequestedHeight_ <= 0 ||
+        (WindowWidth_ == RequestedWidth_ && WindowHeight_ == RequestedHeight_))
+        return;
+    WindowWidth_ = RequestedWidth_;
+    WindowHeight_ = RequestedHeight_;
+    Peer_->SetClientSize(RequestedWidth_, RequestedHeight_);
 }
 
 void TForm::ApplyPeerSize(int width, int height)
@@ -248,13 +255,17 @@ void TForm::HandleDpiChanged(int dpi)
 {
     ui::Guard([&] {
         // Zero or less: the monitor's DPI is not known, nothing to follow.
-        if (dpi <= 0)
+        const int usable = dpi > 0 ? ui::UsableDpi(dpi) : CurrentDpi_;
+        if (usable == CurrentDpi_) {
+            // The window system may have resized the window for the new DPI
+            // already (Windows gives it the size it suggests); the layout
+            // stays, and so does the size it asks for.
+            AskForRequestedSize();
             return;
-        const int usable = ui::UsableDpi(dpi);
-        if (usable == CurrentDpi_)
-            return;
+        }
         ChangeScale(usable, CurrentDpi_);
         CurrentDpi_ = usable;
+        AskForRequestedSize();
     });
 }
 

@@ -87,6 +87,11 @@ public:
     // and asks for none; restored, it asks again for the size its layout
     // wants.
     void HandleMaximized(bool maximized);
+    // The window may have been resized for the new DPI already (Windows
+    // gives it the size it suggests): once the layout has followed the DPI,
+    // or not (unknown, or the same once taken within the usable range), the
+    // window is asked again for the size the form wants where it has
+    // another.
     void HandleDpiChanged(int dpi);
     // The user or the program closed the window.
     void HandleClosed();
@@ -130,6 +135,9 @@ private:
     // Takes a client size the peer need not be told of: the children follow
     // their anchors.
     void ApplyPeerSize(int width, int height);
+    // Asks the window again for the client size the form last asked for,
+    // unless it has that size or is maximized.
+    void AskForRequestedSize();
     void ReleaseButton(TMouseButton button, TShiftState shift, int x, int y);
     void Deliver(TControl& target, const std::function<void(TControl&, int, int)>& event);
     void UpdateCursor();

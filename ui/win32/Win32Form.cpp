@@ -266,21 +266,14 @@ private:
     void OnDpiChanged(int dpi, const RECT* suggested)
     {
         // The window first takes the rectangle the system suggests for the
-        // new DPI (its place on the new monitor); the layer then rescales the
-        // layout and asks for its own client size once, which mends any
-        // rounding of the suggestion.
+        // new DPI (its place on the new monitor); the layer then asks for
+        // its own client size, which mends any rounding of the suggestion.
         if (suggested != nullptr) {
             const RECT& r = *suggested;
             SetWindowPos(Window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
         Form_.HandleDpiChanged(dpi);
-        // A DPI the layer does not follow (out of its range) keeps the size
-        // the form last asked for.
-        RECT client;
-        GetClientRect(Window_, &client);
-        if (!IsZoomed(Window_) && (client.right != Designed_.cx || client.bottom != Designed_.cy))
-            SetClientSize(Designed_.cx, Designed_.cy);
     }
 
     void OnActivate(bool activated)

@@ -97,6 +97,11 @@ void Restore()
     LimitedWindow::Live->SetMaximized(false);
 }
 
+void Resize(Size size)
+{
+    LimitedWindow::Live->Grant(size);
+}
+
 std::vector<std::string> TakeErrorBoxMessages()
 {
     return std::exchange(ErrorBoxes, {});

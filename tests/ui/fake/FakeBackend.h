@@ -37,6 +37,9 @@ std::vector<Size> TakeSizeRequests();
 // (to the size it had before); the window reports the size, then the state.
 void Maximize();
 void Restore();
+// The window system resizes the window by itself, as Windows does to the
+// size it suggests for a new DPI.
+void Resize(Size size);
 
 // The messages of the error boxes shown since the last call.
 std::vector<std::string> TakeErrorBoxMessages();

@@ -265,6 +265,26 @@ TEST_P(ReportedDpi, IsTakenWithinTheRangeAtCreationAndOnAChange)
     ExpectLayoutAt(c.Used);
 }
 
+// The window resized to the system's suggestion, then a DPI the layout does
+// not follow: the window is asked for the layout's size again.
+class IgnoredDpi : public ScaleToScreen, public ::testing::WithParamInterface<DpiCase> {};
+
+TEST_P(IgnoredDpi, AsksTheWindowForTheLayoutsSizeAgain)
+{
+    const DpiCase c = GetParam();
+    Create(100000, 100000, c.Used);
+    fake::Resize({500, 100});
+    fake::TakeSizeRequests();
+    Form->HandleDpiChanged(c.Reported);
+    EXPECT_EQ(fake::TakeSizeRequests(),
+              (std::vector<fake::Size>{{Scaled(kClientWidth, c.Used), Scaled(kClientHeight, c.Used)}}));
+    ExpectLayoutAt(c.Used);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotFollowed, IgnoredDpi,
+                         ::testing::Values(DpiCase{96, 96}, DpiCase{192, 192}, DpiCase{5000, 960},
+                                           DpiCase{12, 48}, DpiCase{0, 96}, DpiCase{-1, 144}));
+
 INSTANTIATE_TEST_SUITE_P(Absurd, ReportedDpi,
                          ::testing::Values(DpiCase{5000, 960}, DpiCase{10000, 960},
                                            DpiCase{3000000, 960}, DpiCase{INT_MAX, 960},
