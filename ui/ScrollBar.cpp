@@ -130,6 +130,18 @@ void TScrollBar::Scroll(TScrollCode code, int trackPos)
         Peer_->SetPosition(Position_);
 }
 
+void TScrollBar::HandleWheel(int units)
+{
+    // Kept short of a notch, the sum cannot overflow.
+    const long long turned = static_cast<long long>(Wheel_) + units;
+    const long long notches = turned / kWheelNotch;
+    Wheel_ = static_cast<int>(turned % kWheelNotch);
+    for (long long i = 0; i < (notches < 0 ? -notches : notches); ++i)
+        Scroll(notches > 0 ? scLineUp : scLineDown);
+    if (notches != 0)
+        Scroll(scEndScroll);
+}
+
 void TScrollBar::ParentChanged()
 {
     TForm* form = Form();

@@ -53,6 +53,13 @@ public:
     void Scroll(TScrollCode code, int trackPos = 0);
     // The position `code` leads to from the current one, clamped.
     int NewPosition(TScrollCode code, int trackPos) const;
+    // The backend reports a turn of the mouse wheel over the bar, in the
+    // window system's units: kWheelNotch a notch, positive away from the
+    // user. Each whole notch, however it arrives, is a line towards the
+    // start (away) or the end, as an arrow click is; a turn that made one
+    // ends with scEndScroll.
+    static constexpr int kWheelNotch = 120;
+    void HandleWheel(int units);
 
     bool IsNative() const override { return true; }
     ui::ScrollBarPeer* Peer() const { return Peer_.get(); }
@@ -69,6 +76,8 @@ private:
     int SmallChange_ = 1;
     int LargeChange_ = 1;
     int PageSize_ = 0;
+    // What the wheel turned short of a whole notch.
+    int Wheel_ = 0;
     std::unique_ptr<ui::ScrollBarPeer> Peer_;
     static int MaxPositionOf(int min, int max, int pageSize);
     // Every change of the range, the page or the position: the one clamp.

@@ -167,4 +167,43 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"APageAsWideAsTheRangeLeavesMin", 1001, [](TScrollBar& b) { b.Scroll(scBottom); }, 0}),
     [](const ::testing::TestParamInfo<PageCase>& paramInfo) { return paramInfo.param.Name; });
 
+// The wheel, in the window system's units: each whole notch a line, away
+// from the user towards the start, and the end of the turn.
+struct WheelCase {
+    const char* Name;
+    std::vector<int> Turns;  // the units each report carries, from 500
+    std::vector<Seen> Expected;
+};
+
+void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.Name; }
+
+class WheelTurns : public ScrollBarFixture, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelTurns, EachWholeNotchIsALineStepAndATurnThatMovedEnds)
+{
+    const WheelCase& c = GetParam();
+    Bar->SetPosition(500);
+    for (const int units : c.Turns)
+        Bar->HandleWheel(units);
+    EXPECT_EQ(Calls, c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probe, WheelTurns,
+    ::testing::Values(
+        WheelCase{"OneNotchAway", {120}, {{scLineUp, 500, 490}, {scEndScroll, 490, 490}}},
+        WheelCase{"TwoNotchesTowards",
+                  {-240},
+                  {{scLineDown, 500, 510}, {scLineDown, 510, 520}, {scEndScroll, 520, 520}}},
+        WheelCase{"HalvesAddUp", {60, 60}, {{scLineUp, 500, 490}, {scEndScroll, 490, 490}}},
+        WheelCase{"LessThanANotchIsNothing", {119}, {}},
+        WheelCase{"OppositeHalvesCancel", {60, -60, 60}, {}},
+        WheelCase{"TheRestCarriesOver",
+                  {180, 60},
+                  {{scLineUp, 500, 490}, {scEndScroll, 490, 490}, {scLineUp, 490, 480}, {scEndScroll, 480, 480}}},
+        WheelCase{"TheRestCarriesOverTowards",
+                  {-180, -60},
+                  {{scLineDown, 500, 510}, {scEndScroll, 510, 510}, {scLineDown, 510, 520}, {scEndScroll, 520, 520}}}),
+    [](const ::testing::TestParamInfo<WheelCase>& paramInfo) { return paramInfo.param.Name; });
+
 }  // namespace

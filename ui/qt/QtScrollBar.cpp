@@ -35,8 +35,8 @@ constexpr MenuChoice kMenu[] = {
 
 // Qt's scroll bar moves itself on each action. This one reports the action
 // as a scroll code and lets TScrollBar decide the position, and closes every
-// gesture (mouse press to release, key press to release, a wheel turn, a
-// context menu choice) with scEndScroll.
+// gesture (mouse press to release, key press to release, a context menu
+// choice) with scEndScroll; TScrollBar closes a wheel turn itself.
 class ScrollBarWidget final : public QScrollBar, public ScrollBarPeer {
 public:
     ScrollBarWidget(TScrollBar& bar, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), Bar_(bar)
@@ -124,19 +124,12 @@ protected:
             EndGesture();
     }
 
+    // Qt's units are the layer's (an eighth of a degree, 120 a notch); a
+    // horizontal wheel turns the bar when the vertical one does not.
     void wheelEvent(QWheelEvent* event) override
     {
-        // One line per notch, towards the start for a turn away from the
-        // user, as scroll bars do.
         const QPoint delta = event->angleDelta();
-        Wheel_ += delta.y() != 0 ? delta.y() : delta.x();
-        while (Wheel_ >= 120 || Wheel_ <= -120) {
-            const bool up = Wheel_ > 0;
-            Wheel_ += up ? -120 : 120;
-            Bar_.Scroll(up ? scLineUp : scLineDown);
-            Pending_ = true;
-        }
-        EndGesture();
+        Bar_.HandleWheel(delta.y() != 0 ? delta.y() : delta.x());
         event->accept();
     }
 
@@ -162,7 +155,6 @@ private:
     TScrollBar& Bar_;
     int Page_ = 0;
     int Large_ = 1;
-    int Wheel_ = 0;
     bool Pressed_ = false;
     bool Pending_ = false;
 
