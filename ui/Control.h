@@ -15,6 +15,7 @@
 
 namespace ui {
 class Surface;
+class ScrollBarPeer;
 
 // The DPIs the layer lays out and draws for, 50 % to 1000 %: a monitor said
 // to be outside (a DPI override, say) is taken as the nearest end.
@@ -114,6 +115,10 @@ public:
     // A native control receives its own mouse input; the form routes none
     // to it.
     virtual bool IsNative() const { return false; }
+    // The native control that takes the keyboard focus for this control, or
+    // null where it takes none.
+    virtual ui::ScrollBarPeer* FocusPeer() const { return nullptr; }
+    bool CanFocus() const { return FocusPeer() != nullptr; }
 
     // Called when the mouse event reaches this control, in its coordinates.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -23,6 +23,7 @@ enum TFormBorderStyle : int;
 namespace ui {
 
 class Raster;
+class ScrollBarPeer;
 
 // The native top-level window of a form.
 class FormPeer {
@@ -48,6 +49,9 @@ public:
     virtual void SetCursor(TCursor cursor) = 0;
     // The DPI of the monitor the window is on (96 is 100 %).
     virtual int Dpi() const = 0;
+    // The native control that holds the keyboard focus whenever the window
+    // is active, from now on (at once if it is); null: the window itself.
+    virtual void SetFocusedControl(ScrollBarPeer* control) = 0;
 };
 
 // A native scroll bar inside its form's window. It reports user actions

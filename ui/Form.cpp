@@ -91,6 +91,7 @@ TForm::~TForm()
 {
     // The controls' native windows live inside the form's; they go first.
     Capture_ = nullptr;
+    ActiveControl_ = nullptr;
     DestroyComponents();
     Peer_.reset();
 }
@@ -162,10 +163,35 @@ void TForm::CreateFromLayout(const std::function<void()>& loadLayout)
     });
 }
 
+namespace {
+
+TControl* FirstFocusable(const TControl& parent)
+{
+    for (TControl* child : parent.Controls()) {
+        if (child->CanFocus())
+            return child;
+        if (TControl* inner = FirstFocusable(*child))
+            return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TForm::SetActiveControl(TControl* control)
+{
+    ActiveControl_ = control;
+    if (Peer_ && Shown_)
+        Peer_->SetFocusedControl(control != nullptr ? control->FocusPeer() : nullptr);
+}
+
 void TForm::Show()
 {
-    if (Peer_)
-        Peer_->Show();
+    if (!Peer_)
+        return;
+    Shown_ = true;
+    SetActiveControl(ActiveControl_ != nullptr ? ActiveControl_ : FirstFocusable(*this));
+    Peer_->Show();
 }
 
 void TForm::Close()

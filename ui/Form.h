@@ -44,6 +44,12 @@ public:
     TForm* Form() override { return this; }
     void ChangeScale(int m, int d) override;
 
+    // The control that takes the keyboard focus while the form is active,
+    // or null. Unless set before, the form's first control that can take
+    // the focus (in the order they were made) once the form is shown.
+    TControl* ActiveControl() const { return ActiveControl_; }
+    void SetActiveControl(TControl* control);
+
     void Show();
     void Close();
     ui::FormPeer* Peer() const { return Peer_.get(); }
@@ -122,6 +128,8 @@ private:
     bool SizeFromPeer_ = false;
     std::unique_ptr<ui::FormPeer> Peer_;
     TControl* Capture_ = nullptr;
+    TControl* ActiveControl_ = nullptr;
+    bool Shown_ = false;
     unsigned HeldButtons_ = 0;
     TPoint LastMouse_;
     TCursor ShownCursor_ = crDefault;

@@ -45,7 +45,11 @@ const ui::PropertyTable& TScrollBar::Properties()
 
 TScrollBar::TScrollBar(TComponent* owner) : TControl(owner) {}
 
-TScrollBar::~TScrollBar() = default;
+TScrollBar::~TScrollBar()
+{
+    if (TForm* form = Form(); form != nullptr && form->ActiveControl() == this)
+        form->SetActiveControl(nullptr);
+}
 
 void TScrollBar::SetParams(int position, int min, int max)
 {

@@ -62,6 +62,7 @@ public:
     void HandleWheel(int units);
 
     bool IsNative() const override { return true; }
+    ui::ScrollBarPeer* FocusPeer() const override { return Visible() ? Peer_.get() : nullptr; }
     ui::ScrollBarPeer* Peer() const { return Peer_.get(); }
 
 protected:

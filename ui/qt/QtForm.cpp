@@ -149,6 +149,16 @@ public:
 
     int Dpi() const override { return WindowDpi(*this); }
 
+    // Qt gives the window's focus widget the focus whenever the window is
+    // activated, and keeps it when told before the window is shown.
+    void SetFocusedControl(ScrollBarPeer* control) override
+    {
+        if (auto* widget = dynamic_cast<QWidget*>(control))
+            widget->setFocus();
+        else if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {

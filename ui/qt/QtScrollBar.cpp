@@ -42,7 +42,6 @@ public:
     ScrollBarWidget(TScrollBar& bar, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), Bar_(bar)
     {
         setFocusPolicy(Qt::StrongFocus);
-        setFocus();  // the form's only focusable control
         connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { OnAction(action); });
         show();
     }

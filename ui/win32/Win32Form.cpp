@@ -150,6 +150,13 @@ public:
 
     int Dpi() const override { return WindowDpi(Window_); }
 
+    void SetFocusedControl(ScrollBarPeer* control) override
+    {
+        Focused_ = control != nullptr ? WindowOf(*control) : nullptr;
+        if (Window_ != nullptr && GetActiveWindow() == Window_)
+            FocusActiveControl();
+    }
+
     // Each message is unpacked where it is handled. Mouse messages carry
     // client coordinates as signed 16-bit values; the layer turns them into
     // strip coordinates in 32 bits.
@@ -185,7 +192,7 @@ public:
         case WM_SIZE: OnSize(w, LOWORD(l), HIWORD(l)); return 0;
         case WM_DPICHANGED: OnDpiChanged(HIWORD(w), reinterpret_cast<const RECT*>(l)); return 0;
         case WM_ACTIVATE: OnActivate(LOWORD(w) != WA_INACTIVE); return 0;
-        case WM_SETFOCUS: FocusFirstControl(); return 0;
+        case WM_SETFOCUS: FocusActiveControl(); return 0;
         case WM_DESTROY: Form_.HandleClosed(); return 0;
         case WM_NCDESTROY: Window_ = nullptr; break;
         default: break;
@@ -199,6 +206,7 @@ private:
     DWORD Style_ = StyleFor(bsSizeable);
     SIZE Designed_{0, 0};
     TCursor Cursor_ = crDefault;
+    HWND Focused_ = nullptr;
 
     friend LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
 
@@ -280,17 +288,18 @@ private:
     {
         if (activated) {
             if (!IsIconic(Window_))
-                FocusFirstControl();
+                FocusActiveControl();
         } else {
             Form_.HandleCaptureLost();  // losing activation ends a drag
         }
     }
 
-    void FocusFirstControl()
+    // Activation gives the focus to the window itself; it passes it on to
+    // the control the form named.
+    void FocusActiveControl()
     {
-        // The scroll bar is the form's only control that takes the focus.
-        if (HWND control = GetNextDlgTabItem(Window_, nullptr, FALSE))
-            SetFocus(control);
+        if (Focused_ != nullptr && IsWindow(Focused_))
+            SetFocus(Focused_);
     }
 };
 

@@ -119,6 +119,11 @@ private:
 
 }  // namespace
 
+HWND WindowOf(const ScrollBarPeer& peer)
+{
+    return static_cast<const ScrollBarControl&>(peer).Window();
+}
+
 bool DispatchScroll(HWND control, int request, int position16)
 {
     if (control == nullptr)

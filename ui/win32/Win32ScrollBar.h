@@ -13,6 +13,9 @@ namespace ui::win32 {
 // A scroll bar control inside `parent`, its form's window.
 std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, HWND parent);
 
+// The native control behind a scroll bar peer made by MakeScrollBarPeer.
+HWND WindowOf(const ScrollBarPeer& peer);
+
 // A scroll bar made by MakeScrollBarPeer reports a WM_HSCROLL request sent
 // to its form, with the message's 16 bits of thumb position. Returns false
 // when `control` is not one of ours.

@@ -9,7 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/fake/FakeBackend.h"
+#include "ui/Driver.h"
 #include "ui/Forms.h"
+
+class TFocusForm : public TForm {
+public:
+    using TForm::TForm;
+    TPanel* Box = nullptr;
+    TScrollBar* Inside = nullptr;
+    TScrollBar* Below = nullptr;
+};
 
 class TStateForm : public TForm {
 public:
@@ -100,7 +109,74 @@ TEST_F(ControlState, AHiddenControlTakesNoMouse)
     EXPECT_EQ(Form->Inner->Cursor(), crArrow);
 }
 
+// The focus: a scroll bar inside a panel, made first, and one below it.
+const ui::LayoutNode FocusLayout{
+    "FocusForm",
+    "TFocusForm",
+    {{"ClientWidth", 300}, {"ClientHeight", 200}},
+    {},
+    {{"Box",
+      "TPanel",
+      {{"Left", 0}, {"Top", 0}, {"Width", 300}, {"Height", 100}},
+      {},
+      {{"Inside", "TScrollBar", {{"Left", 0}, {"Top", 80}, {"Width", 300}, {"Height", 17}}, {}, {}}}},
+     {"Below", "TScrollBar", {{"Left", 0}, {"Top", 180}, {"Width", 300}, {"Height", 17}}, {}, {}}},
+};
+
+struct FocusCase {
+    const char* What;
+    std::function<void(TFocusForm&)> BeforeShow;  // may be empty
+    TScrollBar* TFocusForm::*Active;              // null: none
+};
+
+TEST(ActiveControl, IsTheFirstThatCanTakeTheFocusUnlessSetAndTheWindowIsTold)
+{
+    const std::vector<FocusCase> cases{
+        {"nothing set: the first made, inside its panel", {}, &TFocusForm::Inside},
+        {"the first hidden: the next", [](TFocusForm& f) { f.Inside->SetVisible(false); }, &TFocusForm::Below},
+        {"set before", [](TFocusForm& f) { f.SetActiveControl(f.Below); }, &TFocusForm::Below},
+        {"none can take it",
+         [](TFocusForm& f) {
+             f.Inside->SetVisible(false);
+             f.Below->SetVisible(false);
+         },
+         nullptr},
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        fake::TheScreen = {};
+        TFocusForm* form = nullptr;
+        Application->CreateForm(form);
+        if (c.BeforeShow)
+            c.BeforeShow(*form);
+        EXPECT_EQ(fake::TakeFocusedControls(), std::vector<ui::ScrollBarPeer*>{}) << "told before shown";
+        form->Show();
+        TScrollBar* active = c.Active != nullptr ? form->*c.Active : nullptr;
+        EXPECT_EQ(form->ActiveControl(), active);
+        EXPECT_EQ(fake::TakeFocusedControls(),
+                  std::vector<ui::ScrollBarPeer*>{active != nullptr ? active->Peer() : nullptr});
+        // Once shown, a new active control is told at once.
+        form->Below->SetVisible(true);
+        form->SetActiveControl(form->Below);
+        EXPECT_EQ(fake::TakeFocusedControls(), std::vector<ui::ScrollBarPeer*>{form->Below->Peer()});
+        EXPECT_EQ(fake::TakeErrorBoxMessages(), std::vector<std::string>{});
+        Application->Shutdown();
+        fake::TakeFocusedControls();
+    }
+}
+
 }  // namespace
+
+template <>
+const ui::FormClass<TFocusForm>& ui::FormClassOf<TFocusForm>()
+{
+    static const FormClass<TFocusForm> cls{
+        "TFocusForm",
+        &FocusLayout,
+        {{"Box", &TFocusForm::Box}, {"Inside", &TFocusForm::Inside}, {"Below", &TFocusForm::Below}},
+        {}};
+    return cls;
+}
 
 template <>
 const ui::FormClass<TStateForm>& ui::FormClassOf<TStateForm>()

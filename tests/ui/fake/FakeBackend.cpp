@@ -20,6 +20,7 @@ std::vector<Size> SizeRequests;
 std::vector<std::string> ErrorBoxes;
 std::vector<TRect> Invalidated;
 std::vector<TCursor> Cursors;
+std::vector<ui::ScrollBarPeer*> Focused;
 
 class LimitedWindow final : public ui::FormPeer {
 public:
@@ -57,6 +58,7 @@ public:
     void SetMouseCapture(bool) override {}
     void SetCursor(TCursor cursor) override { Cursors.push_back(cursor); }
     int Dpi() const override { return TheScreen.Dpi; }
+    void SetFocusedControl(ui::ScrollBarPeer* control) override { Focused.push_back(control); }
 
 private:
     TForm& Form_;
@@ -115,6 +117,11 @@ std::vector<TRect> TakeInvalidated()
 std::vector<TCursor> TakeCursors()
 {
     return std::exchange(Cursors, {});
+}
+
+std::vector<ui::ScrollBarPeer*> TakeFocusedControls()
+{
+    return std::exchange(Focused, {});
 }
 
 namespace {

@@ -12,6 +12,10 @@
 
 #include "ui/Types.h"
 
+namespace ui {
+class ScrollBarPeer;
+}
+
 namespace fake {
 
 struct Screen {
@@ -48,5 +52,7 @@ std::vector<std::string> TakeErrorBoxMessages();
 // repaint, the cursors to show.
 std::vector<TRect> TakeInvalidated();
 std::vector<TCursor> TakeCursors();
+// The native controls the window was told to focus, in order.
+std::vector<ui::ScrollBarPeer*> TakeFocusedControls();
 
 }  // namespace fake
