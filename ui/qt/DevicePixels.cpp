@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QScreen>
-#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -30,9 +29,6 @@ int Up(qreal value)
 // not a power of two, a device pixel's edge lands a hair short of itself.
 constexpr qreal kPositionSlack = 1.0 / 64;
 
-// Where a window keeps the ratio it is known to be going to have.
-constexpr char kAnticipated[] = "ruler.anticipatedRatio";
-
 }  // namespace
 
 DevicePixels DevicePixels::Of(const QWidget& widget)
@@ -42,18 +38,10 @@ DevicePixels DevicePixels::Of(const QWidget& widget)
     const QWindow* window = widget.window()->windowHandle();
     if (window == nullptr)
         return DevicePixels(widget.devicePixelRatioF());
-    const QVariant anticipated = window->property(kAnticipated);
-    return DevicePixels(anticipated.isValid() ? anticipated.toReal() : window->devicePixelRatio());
-}
-
-void DevicePixels::Anticipate(QWindow& window, qreal ratio)
-{
-    window.setProperty(kAnticipated, ratio);
-}
-
-void DevicePixels::Settle(QWindow& window)
-{
-    window.setProperty(kAnticipated, QVariant());
+    const auto* known = dynamic_cast<const AnticipatedRatio*>(widget.window());
+    if (known != nullptr && known->Anticipated() > 0)
+        return DevicePixels(known->Anticipated());
+    return DevicePixels(window->devicePixelRatio());
 }
 
 bool DevicePixels::IsWhole() const

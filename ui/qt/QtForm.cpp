@@ -85,7 +85,7 @@ private:
 
 // The form's native window. Its whole client area is painted by the layer;
 // only the scroll bar is a child widget of its own.
-class FormWindow final : public QWidget, public FormPeer {
+class FormWindow final : public QWidget, public FormPeer, public AnticipatedRatio {
 public:
     explicit FormWindow(TForm& form) : Form_(form)
     {
@@ -97,7 +97,7 @@ public:
         AnticipateCompositorScale();
         WatchScreen(windowHandle()->screen());
         connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
-            DevicePixels::Settle(*windowHandle());
+            Settle();
             WatchScreen(screen);
             FollowScreen();
         });
@@ -237,7 +237,7 @@ protected:
         // The window's ratio follows the output's scale on Wayland with no
         // change of the screen's DPI to tell of it.
         if (event->type() == kDevicePixelRatioChange && RunningQt(QtDoes::SendDevicePixelRatioChange)) {
-            DevicePixels::Settle(*windowHandle());
+            Settle();
             FollowScreen();
         }
         return QWidget::event(event);
@@ -328,7 +328,7 @@ private:
             return;
         const auto scale = CompositorScale(screen->name().toStdString(), screen->geometry().width());
         if (scale && *scale != window.devicePixelRatio())
-            DevicePixels::Anticipate(window, *scale);
+            Anticipate(*scale);
     }
 
     void WatchScreen(QScreen* screen)
