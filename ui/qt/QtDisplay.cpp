@@ -1,8 +1,6 @@
 #include "ui/qt/QtDisplay.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -11,51 +9,6 @@
 #include <xcb/xcb.h>
 
 namespace ui::qt {
-
-namespace {
-
-std::optional<std::string> Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0')
-        return std::nullopt;
-    return std::string(value);
-}
-
-bool IsSet(const std::optional<std::string>& value)
-{
-    return value && !value->empty();
-}
-
-// QT_QPA_PLATFORM is a list of plugins to try in turn, separated by ';',
-// each with optional ':'-separated arguments.
-std::vector<std::string> PluginNames(const std::string& platforms)
-{
-    std::vector<std::string> names;
-    std::string_view rest = platforms;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find(';');
-        const std::string_view entry = rest.substr(0, end);
-        const std::string_view name = entry.substr(0, entry.find(':'));
-        if (!name.empty())
-            names.emplace_back(name);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    }
-    return names;
-}
-
-std::string Quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
-
-}  // namespace
-
-DisplayEnvironment DisplayEnvironment::OfThisProcess()
-{
-    return {Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"),
-            Variable("XDG_SESSION_TYPE"), Variable("XDG_RUNTIME_DIR")};
-}
 
 DisplayProbes DisplayProbes::OfThisSystem()
 {
@@ -91,6 +44,11 @@ namespace {
 
 constexpr const char* kNeeds = "; this program needs a graphical desktop (X11 or Wayland)";
 
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
 std::string NoDisplay(const std::vector<std::string>& unset)
 {
     if (unset.size() == 1)
@@ -100,63 +58,36 @@ std::string NoDisplay(const std::vector<std::string>& unset)
 
 }  // namespace
 
-std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment,
-                                          const DisplayProbes& probes)
+std::optional<std::string> MissingDisplay(const PlatformPrediction& platform, const DisplayProbes& probes)
 {
-    // Unset, Qt picks X11 or Wayland itself, from the same variables read
-    // below; set, only the plugins it names are tried, and any other than
-    // those two (offscreen, minimal, vnc, a framebuffer) is Qt's to judge.
-    bool wantsX = true;
-    bool wantsWayland = true;
-    bool namesWayland = false;
-    if (IsSet(environment.Platform)) {
-        wantsX = wantsWayland = false;
-        for (const std::string& name : PluginNames(*environment.Platform)) {
-            if (name == "xcb") {
-                wantsX = true;
-            } else if (name.rfind("wayland", 0) == 0) {
-                wantsWayland = namesWayland = true;
-            } else {
-                return std::nullopt;
-            }
-        }
-        if (!wantsX && !wantsWayland)
-            return std::nullopt;
-    }
+    if (platform.MayTakeAnother)
+        return std::nullopt;
 
     std::vector<std::string> tried;
     std::vector<std::string> unset;
-    if (wantsX) {
-        if (IsSet(environment.X)) {
-            if (probes.OpenX(*environment.X))
+    if (platform.MayTakeX11) {
+        if (platform.XDisplay) {
+            if (probes.OpenX(*platform.XDisplay))
                 return std::nullopt;
-            tried.push_back("the X display " + Quoted(*environment.X));
+            tried.push_back("the X display " + Quoted(*platform.XDisplay));
         } else {
             unset.emplace_back("DISPLAY");
         }
     }
-    // Qt goes to Wayland when told to, or when the session says it is one;
-    // its client library then falls back to "wayland-0" in the runtime
-    // directory when WAYLAND_DISPLAY is not set.
-    const bool sessionIsWayland = environment.SessionType == std::optional<std::string>("wayland");
-    if (wantsWayland && (IsSet(environment.Wayland) || namesWayland || sessionIsWayland)) {
-        const std::string name = IsSet(environment.Wayland) ? *environment.Wayland : "wayland-0";
-        std::optional<std::string> path;
-        if (name.front() == '/')
-            path = name;
-        else if (IsSet(environment.RuntimeDir))
-            path = *environment.RuntimeDir + "/" + name;
-        if (path && probes.OpenWayland(*path))
+    if (platform.Wayland) {
+        const WaylandSocket& socket = *platform.Wayland;
+        if (socket.Path && probes.OpenWayland(*socket.Path))
             return std::nullopt;
-        if (!IsSet(environment.Wayland) && !namesWayland && tried.empty()) {
+        if (socket.OnlyTheSessionSays && tried.empty()) {
             // Only the session's word led here: say what was looked for.
             unset.emplace_back("WAYLAND_DISPLAY");
-            const std::string where = path ? " in " + *environment.RuntimeDir : " (XDG_RUNTIME_DIR is not set)";
-            return NoDisplay(unset) + ", and this Wayland session has no display " + Quoted(name) + where +
+            const std::string where =
+                socket.Directory ? " in " + *socket.Directory : " (XDG_RUNTIME_DIR is not set)";
+            return NoDisplay(unset) + ", and this Wayland session has no display " + Quoted(socket.Name) + where +
                    kNeeds;
         }
-        tried.push_back("the Wayland display " + Quoted(name));
-    } else if (wantsWayland) {
+        tried.push_back("the Wayland display " + Quoted(socket.Name));
+    } else if (platform.MayTakeWayland) {
         unset.emplace_back("WAYLAND_DISPLAY");
     }
 
@@ -171,18 +102,16 @@ std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment,
     return line + kNeeds;
 }
 
-std::optional<std::string> UnknownPlatform(const DisplayEnvironment& environment,
-                                           const std::function<bool(const std::string& name)>& installed)
+std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment, const DisplayProbes& probes)
 {
-    if (!IsSet(environment.Platform))
+    return MissingDisplay(PredictPlatform(environment, [](const std::string&) { return true; }), probes);
+}
+
+std::optional<std::string> UnknownPlatform(const PlatformPrediction& platform)
+{
+    if (!platform.NoneInstalled)
         return std::nullopt;
-    const std::vector<std::string> names = PluginNames(*environment.Platform);
-    if (names.empty())
-        return std::nullopt;
-    for (const std::string& name : names)
-        if (installed(name))
-            return std::nullopt;
-    return "QT_QPA_PLATFORM is " + Quoted(*environment.Platform) +
+    return "QT_QPA_PLATFORM is " + Quoted(platform.Requested.value_or("")) +
            ", and no window system plugin of that name is installed";
 }
 

@@ -10,19 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "ui/qt/QtPlatform.h"
+
 namespace ui::qt {
-
-// The environment variables that decide which display Qt opens. Unset and
-// empty are the same to every one of them.
-struct DisplayEnvironment {
-    std::optional<std::string> Platform;     // QT_QPA_PLATFORM
-    std::optional<std::string> X;            // DISPLAY
-    std::optional<std::string> Wayland;      // WAYLAND_DISPLAY
-    std::optional<std::string> SessionType;  // XDG_SESSION_TYPE
-    std::optional<std::string> RuntimeDir;   // XDG_RUNTIME_DIR
-
-    static DisplayEnvironment OfThisProcess();
-};
 
 // How a display is tried: each answers whether a connection could be made.
 struct DisplayProbes {
@@ -34,17 +24,18 @@ struct DisplayProbes {
     static DisplayProbes OfThisSystem();
 };
 
-// Nothing when Qt can open a display (or was asked for a platform that
-// needs none, such as offscreen); otherwise what was tried, as one line
-// for the user without the program's name.
-std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment,
-                                          const DisplayProbes& probes);
+// Nothing when Qt can open a display for the plugin it will take (or may
+// take one that needs none, such as offscreen); otherwise what was tried,
+// as one line for the user without the program's name.
+std::optional<std::string> MissingDisplay(const PlatformPrediction& platform, const DisplayProbes& probes);
+// The same for the platform predicted from `environment` with every plugin
+// it names installed, as it is once UnknownPlatform has found none missing.
+std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment, const DisplayProbes& probes);
 
-// The line for a QT_QPA_PLATFORM that names only window system plugins for
-// which `installed` says no (Qt would abort, in its own words, after
-// listing the ones it has); nothing when it is unset or names one there is.
-std::optional<std::string> UnknownPlatform(const DisplayEnvironment& environment,
-                                           const std::function<bool(const std::string& name)>& installed);
+// The line for a QT_QPA_PLATFORM that names only window system plugins
+// that are not installed (Qt would abort, in its own words, after listing
+// the ones it has); nothing when it is unset or names one there is.
+std::optional<std::string> UnknownPlatform(const PlatformPrediction& platform);
 
 // The toolkit and the libraries under it abort when they cannot open the
 // files, sockets and pipes they need. The soft limit on open files is

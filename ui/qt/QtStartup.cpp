@@ -1,12 +1,7 @@
 #include "ui/qt/QtStartup.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPluginLoader>
+#include <QStringList>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <optional>
@@ -14,6 +9,7 @@
 
 #include "ui/qt/AddressSpace.h"
 #include "ui/qt/QtDisplay.h"
+#include "ui/qt/QtPlatform.h"
 #include "ui/qt/StandardError.h"
 
 namespace {
@@ -22,33 +18,6 @@ namespace {
 // X connection, the event loop's wake-up descriptors) and what fontconfig
 // opens while it reads its caches, with room to spare.
 constexpr unsigned long kFilesNeeded = 64;
-
-// Whether a window system plugin answers to `name`, found where Qt looks
-// for them, by the keys each declares; read from the files, none loaded.
-bool PlatformPluginInstalled(const std::string& name)
-{
-    QStringList directories;
-    const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
-    if (!own.isEmpty())
-        directories << own;
-    for (const QString& path : QCoreApplication::libraryPaths())
-        directories << path + QStringLiteral("/platforms");
-    const QString wanted = QString::fromStdString(name);
-    for (const QString& directory : directories) {
-        for (const QFileInfo& file : QDir(directory).entryInfoList(QDir::Files)) {
-            const QJsonArray keys = QPluginLoader(file.absoluteFilePath())
-                                        .metaData()
-                                        .value(QStringLiteral("MetaData"))
-                                        .toObject()
-                                        .value(QStringLiteral("Keys"))
-                                        .toArray();
-            for (const QJsonValue& key : keys)
-                if (key.toString().compare(wanted, Qt::CaseInsensitive) == 0)
-                    return true;
-        }
-    }
-    return false;
-}
 
 // An address-space limit (ulimit -v) below this is tight: the fonts are
 // readied on the GUI thread at start-up (ReadyFontsHereOrEnd) rather than on a
@@ -72,12 +41,15 @@ void EndUnlessADesktopAnswers()
 {
     // What Qt and the libraries under it would abort on, with a core dump
     // and lines that do not tell a user what is wrong: one line instead.
-    const auto environment = DisplayEnvironment::OfThisProcess();
+    // The files are seen to first: the plugins are looked up by reading them.
     std::optional<std::string> problem = TooFewFiles(kFilesNeeded);
-    if (!problem)
-        problem = UnknownPlatform(environment, PlatformPluginInstalled);
-    if (!problem)
-        problem = MissingDisplay(environment, DisplayProbes::OfThisSystem());
+    if (!problem) {
+        const PlatformPrediction platform =
+            PredictPlatform(DisplayEnvironment::OfThisProcess(), PlatformPluginInstalled);
+        problem = UnknownPlatform(platform);
+        if (!problem)
+            problem = MissingDisplay(platform, DisplayProbes::OfThisSystem());
+    }
     if (problem) {
         TellOnStandardError(*problem);
         std::exit(EXIT_FAILURE);

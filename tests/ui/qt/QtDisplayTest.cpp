@@ -1,6 +1,8 @@
-// Which display the Qt backend tries before it starts Qt, and the line a
-// user gets when none answers. The displays here are pretend ones: each
-// case says which would answer, and the probes record what was tried.
+// Which plugin and display the Qt backend foresees Qt trying before it
+// starts Qt, and the line a user gets when none answers. The displays and
+// plugins here are pretend ones: each case says which would answer, and the
+// probes record what was tried.
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/qt/QtDisplay.h"
+#include "ui/qt/QtPlatform.h"
 
 namespace {
 
@@ -104,10 +107,60 @@ INSTANTIATE_TEST_SUITE_P(
                     {"x::5"}, None},
         DisplayCase{"WaylandOnly", Env("wayland", ":0", None), {":0"}, {"wayland:/run/user/1000/wayland-0"},
                     std::string("cannot open the Wayland display \"wayland-0\"") + kNeeds},
+        DisplayCase{"AWaylandPluginOfAnotherName", Env("wayland-egl", ":0", None), {":0"},
+                    {"wayland:/run/user/1000/wayland-0"},
+                    std::string("cannot open the Wayland display \"wayland-0\"") + kNeeds},
+        // Asked for X by name, a Wayland session and its compositor count for nothing.
+        DisplayCase{"XcbInAWaylandSession", Env("xcb", ":99", "wayland-1", "wayland"), {"/run/user/1000/wayland-1"},
+                    {"x::99"}, std::string("cannot open the X display \":99\"") + kNeeds},
         // Platforms without a window system are not this check's to judge.
         DisplayCase{"Offscreen", Env("offscreen", None, None), {}, {}, None},
         DisplayCase{"XcbOrElseOffscreen", Env("xcb;offscreen", ":99", None), {}, {}, None},
         DisplayCase{"OnlySeparators", Env(";", None, None), {}, {}, None}),
     [](const ::testing::TestParamInfo<DisplayCase>& paramInfo) { return paramInfo.param.Name; });
+
+// Which plugins QT_QPA_PLATFORM names is asked of the plugins installed
+// (pretend ones here), and Qt aborts when it has none of them.
+struct PluginCase {
+    const char* Name;
+    std::optional<std::string> Platform;  // QT_QPA_PLATFORM
+    std::vector<std::string> Installed;
+    std::vector<std::string> Asked;       // in order
+    std::optional<std::string> Line;
+};
+
+void PrintTo(const PluginCase& c, std::ostream* os) { *os << c.Name; }
+
+class UnknownPlatform : public ::testing::TestWithParam<PluginCase> {};
+
+TEST_P(UnknownPlatform, NamesAListOfWhichNoPluginIsInstalled)
+{
+    const PluginCase& c = GetParam();
+    std::vector<std::string> asked;
+    auto installed = [&](const std::string& name) {
+        asked.push_back(name);
+        return std::find(c.Installed.begin(), c.Installed.end(), name) != c.Installed.end();
+    };
+
+    EXPECT_EQ(ui::qt::UnknownPlatform(ui::qt::PredictPlatform(Env(c.Platform, ":0", None), installed)), c.Line);
+    EXPECT_EQ(asked, c.Asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt, UnknownPlatform,
+    ::testing::Values(
+        PluginCase{"UnsetAsksNothing", None, {}, {}, None},
+        PluginCase{"EmptyIsUnset", "", {}, {}, None},
+        PluginCase{"OnlySeparatorsAskNothing", ";", {}, {}, None},
+        PluginCase{"AnInstalledOne", "xcb", {"xcb", "wayland"}, {"xcb"}, None},
+        PluginCase{"ByItsNameWithoutArguments", "xcb:nograb", {"xcb"}, {"xcb"}, None},
+        PluginCase{"NoneOfThatName", "bogus", {"xcb"}, {"bogus"},
+                   std::string("QT_QPA_PLATFORM is \"bogus\", and no window system plugin of that name is installed")},
+        PluginCase{"ALaterOneOfTheList", "bogus;wayland", {"wayland"}, {"bogus", "wayland"}, None},
+        PluginCase{"TheFirstOfTheListFound", "xcb;bogus", {"xcb"}, {"xcb"}, None},
+        PluginCase{"NoneOfTheList", "wayland;xcb:nograb", {"offscreen"}, {"wayland", "xcb"},
+                   std::string("QT_QPA_PLATFORM is \"wayland;xcb:nograb\", and no window system plugin of that name "
+                               "is installed")}),
+    [](const ::testing::TestParamInfo<PluginCase>& paramInfo) { return paramInfo.param.Name; });
 
 }  // namespace
