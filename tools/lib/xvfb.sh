@@ -28,8 +28,9 @@
 #
 #   openbox_start [OPENBOX_OPTION...]
 #       Starts openbox on DISPLAY in the background, with OPENBOX_PID set to
-#       its process, and returns once it serves: status 1 if it did not
-#       within 30 s, 2 if it ended first.
+#       its process, and returns once it serves, its key bindings held for
+#       the keys xdotool sends: status 1 if it did not within 30 s, 2 if it
+#       ended first.
 #
 #   visible_window TITLE
 #       Prints the id of a visible window on DISPLAY titled TITLE exactly
@@ -108,6 +109,13 @@ openbox_start() {
   # in that queue is freed by the next, so it is asked again until answered:
   # one desktop more, then as many as before.
   poll_until 30 --while "$OPENBOX_PID" openbox_desktops >/dev/null || return
+  # The first key sent through XTEST gives the server's keyboard that
+  # device's keymap, and openbox, told of the new map, drops and makes again
+  # every key grab it holds: a shortcut sent then (alt+F4, closing a window)
+  # reached the program instead, about one close in 50 on a busy machine.
+  # A key nothing is bound to makes that change now; the answers below come
+  # after openbox has handled it.
+  xdotool key Shift_L 2>/dev/null
   local desktops
   desktops=$(openbox_desktops)
   poll_until 30 --while "$OPENBOX_PID" openbox_desktops_become $((desktops + 1)) || return
