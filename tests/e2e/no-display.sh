@@ -3,18 +3,29 @@
 # in one line on stderr, naming what it tried, and ends with status 1: no
 # abort inside the toolkit, no core dump.
 #
-# Usage: no-display.sh PROGRAM
+# Usage: no-display.sh PROGRAM   (as root: it takes namespaces of its own)
 set -uo pipefail
 program=$1
 name=$(basename "$program")
 needs="this program needs a graphical desktop (X11 or Wayland)"
 ulimit -c 0
 
-# A display number no X server is on here: neither its socket nor its lock.
+# A display number no X server is on, held for the length of the checks:
+# the suite's own X servers, and those of whatever runs beside it, start
+# meanwhile on numbers of their own choosing, and one that took the number
+# named here got the program's window. The lock file an X server takes for
+# its number, taken here first, keeps every server that shares this /tmp off
+# it; a network namespace of its own keeps out the abstract sockets X
+# servers also listen on, which servers of every root on the machine share.
+if [[ ${2:-} != --unreachable ]]; then
+  exec unshare --net -- "$0" "$program" --unreachable
+fi
 n=150
-while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+until [[ ! -e /tmp/.X11-unix/X$n ]] && (set -o noclobber; printf '%10d\n' $$ >/tmp/.X$n-lock) 2>/dev/null; do
+  n=$((n + 1))
+done
 runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
+trap 'rm -rf "$runtime" "/tmp/.X$n-lock"' EXIT
 
 checks=0
 failures=0
