@@ -31,9 +31,11 @@ int main(int argc, char** argv)
 {
     // Made here, opening nothing: listing the tests needs no display.
     Application->UseDriver(ui::MakeSystemDriver());
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new WindowLayerEnvironment);
-    int result = RUN_ALL_TESTS();
+    int result = testplatform::RunTests([&] {
+        ::testing::InitGoogleTest(&argc, argv);
+        ::testing::AddGlobalTestEnvironment(new WindowLayerEnvironment);
+        return RUN_ALL_TESTS();
+    });
 #if defined(__SANITIZE_ADDRESS__)
     // _Exit below skips the leak check the sanitizer makes at exit. What the
     // tests made and lost is looked for here instead; what the application

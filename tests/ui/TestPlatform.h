@@ -15,6 +15,11 @@ class TForm;
 
 namespace testplatform {
 
+// Runs the tests (`tests` returns RUN_ALL_TESTS()'s result, and sets up
+// GoogleTest first) and returns that result once the program may end: the
+// test program's main hands its whole run to this.
+int RunTests(const std::function<int()>& tests);
+
 // Prepares the process for testing. Called once, after
 // Application->Initialize() and before the first form is made (the test
 // program's main does both). From then on the error-box watch below is on.

@@ -54,6 +54,11 @@ QWidget& WindowOf(TForm& form)
 
 }  // namespace
 
+int testplatform::RunTests(const std::function<int()>& tests)
+{
+    return tests();
+}
+
 void testplatform::Initialize()
 {
     if (Watch != nullptr)

@@ -8,6 +8,8 @@
 #include "tests/ui/TestPlatform.h"
 #include "ui/win32/Win32Form.h"
 
+#include <tlhelp32.h>
+
 namespace {
 
 constexpr UINT kRunPosted = WM_APP + 1;
@@ -79,7 +81,58 @@ HWND WindowOf(TForm& form)
     return ui::win32::WindowOf(*form.Peer());
 }
 
+// How many threads this process has besides the calling one.
+int OtherThreads()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    int others = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId() && entry.th32ThreadID != GetCurrentThreadId())
+            ++others;
+    CloseHandle(snapshot);
+    return others;
+}
+
+struct TestRun {
+    const std::function<int()>* Tests;
+    int Result;
+};
+
+DWORD WINAPI RunOnThread(LPVOID param)
+{
+    auto* run = static_cast<TestRun*>(param);
+    run->Result = (*run->Tests)();
+    return 0;
+}
+
 }  // namespace
+
+// GoogleTest watches each thread that uses its per-thread state with a
+// thread of its own, which ends only once the thread it watches has ended.
+// Still running when the process ended, that watcher now and then made
+// 32-bit Wine crash the ending process (status 139 after every test had
+// passed: the watcher's signal handler ran while exit() took the process
+// apart). So the tests run on a thread of their own, and the program ends
+// once that thread and its watcher are gone.
+int testplatform::RunTests(const std::function<int()>& tests)
+{
+    TestRun run{&tests, 1};
+    HANDLE thread = CreateThread(nullptr, 0, RunOnThread, &run, 0, nullptr);
+    if (thread == nullptr)
+        return tests();
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    // A thread the system keeps for itself would never go: the wait is
+    // bounded.
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (OtherThreads() > 0 && GetTickCount64() < deadline)
+        Sleep(1);
+    return run.Result;
+}
 
 void testplatform::Initialize()
 {
