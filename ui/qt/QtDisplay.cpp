@@ -102,11 +102,6 @@ std::optional<std::string> MissingDisplay(const PlatformPrediction& platform, co
     return line + kNeeds;
 }
 
-std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment, const DisplayProbes& probes)
-{
-    return MissingDisplay(PredictPlatform(environment, [](const std::string&) { return true; }), probes);
-}
-
 std::optional<std::string> UnknownPlatform(const PlatformPrediction& platform)
 {
     if (!platform.NoneInstalled)

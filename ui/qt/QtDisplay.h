@@ -28,9 +28,6 @@ struct DisplayProbes {
 // take one that needs none, such as offscreen); otherwise what was tried,
 // as one line for the user without the program's name.
 std::optional<std::string> MissingDisplay(const PlatformPrediction& platform, const DisplayProbes& probes);
-// The same for the platform predicted from `environment` with every plugin
-// it names installed, as it is once UnknownPlatform has found none missing.
-std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment, const DisplayProbes& probes);
 
 // The line for a QT_QPA_PLATFORM that names only window system plugins
 // that are not installed (Qt would abort, in its own words, after listing

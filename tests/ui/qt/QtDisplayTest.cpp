@@ -51,7 +51,10 @@ TEST_P(MissingDisplay, TriesWhatQtWouldOpenAndNamesItWhenNothingAnswers)
         return answers(path);
     };
 
-    EXPECT_EQ(ui::qt::MissingDisplay(c.Environment, probes), c.Line);
+    // Every plugin named is installed, as it is once UnknownPlatform has
+    // found none missing.
+    const auto everyPlugin = [](const std::string&) { return true; };
+    EXPECT_EQ(ui::qt::MissingDisplay(ui::qt::PredictPlatform(c.Environment, everyPlugin), probes), c.Line);
     EXPECT_EQ(tried, c.Tried);
 }
 
