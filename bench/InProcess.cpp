@@ -14,7 +14,8 @@
 //    (ViewportCopy). ViewportRepaint, the repaint alone with nothing
 //    moved, shows how much of a move is the platform's repaint.
 //  - StripStorage: not a time, the bytes the painted strip's pixels take
-//    at 96 and at 192 DPI, beside those of a 32-bit bitmap of its size.
+//    as the image is at 96 and at 192 DPI, beside those of a 32-bit bitmap
+//    of its size.
 //
 // Every benchmark also checks that it did what it claims (the strip at the
 // right offset, the pixels really written) and reports an error otherwise;
@@ -63,7 +64,7 @@ int StripBitmapHeight(int dpi)
 std::unique_ptr<TBitmap> PaintStrip(int dpi = kDpi)
 {
     std::unique_ptr<TBitmap> bitmap =
-        ui::System().CreateBitmap(ruler::kStripWidth, StripBitmapHeight(dpi), clCream, dpi);
+        ui::System().CreateBitmap(ruler::kStripWidth, StripBitmapHeight(dpi), clCream);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     return bitmap;
 }

@@ -1,9 +1,8 @@
 // Prints a fingerprint of the whole ruler picture as the backend's bitmap
-// holds it, with the label font at 96 and at 192 DPI: a 64-bit FNV-1a hash
-// over every pixel's $00BBGGRR value, row by row, the number of black
-// pixels and of distinct colours, and how the pixels are stored. A change
-// to how the bitmap stores or draws its pixels must leave the picture's
-// numbers alone.
+// holds it, the same at every DPI: a 64-bit FNV-1a hash over every pixel's
+// $00BBGGRR value, row by row, the number of black pixels and of distinct
+// colours, and how the pixels are stored. A change to how the bitmap stores
+// or draws its pixels must leave the picture's numbers alone.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -24,10 +23,10 @@ struct Fingerprint {
     std::set<TColor> Colours;
 };
 
-Fingerprint Take(int dpi)
+Fingerprint Take()
 {
     const std::unique_ptr<TBitmap> bitmap =
-        ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, dpi);
+        ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     Fingerprint print;
     print.StorageBytes = bitmap->StorageBytes();
@@ -52,13 +51,10 @@ int main()
 {
     Application->UseDriver(ui::MakeSystemDriver());
     Application->Initialize();
-    for (const int dpi : {96, 192}) {
-        const Fingerprint print = Take(dpi);
-        std::printf("dpi %d: hash %016llx, %ld black pixels, %zu%s colours; stored in %zu bytes, "
-                    "%s\n",
-                    dpi, static_cast<unsigned long long>(print.Hash), print.Black,
-                    print.Colours.size(), print.Colours.size() < 16 ? "" : " or more",
-                    print.StorageBytes, print.TwoColour ? "one bit per pixel" : "32 bits per pixel");
-    }
+    const Fingerprint print = Take();
+    std::printf("hash %016llx, %ld black pixels, %zu%s colours; stored in %zu bytes, %s\n",
+                static_cast<unsigned long long>(print.Hash), print.Black, print.Colours.size(),
+                print.Colours.size() < 16 ? "" : " or more", print.StorageBytes,
+                print.TwoColour ? "one bit per pixel" : "32 bits per pixel");
     return 0;
 }

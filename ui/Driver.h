@@ -83,8 +83,9 @@ public:
     virtual std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form) = 0;
     // A bitmap (TBitmap, ui/Bitmap.h) filled with `fill`, on this backend's
     // pixel store and text renderer, whose canvas turns font points into
-    // pixels at `dpi`. Throws when the bitmap cannot be made.
-    virtual std::unique_ptr<Raster> CreateBitmap(int width, int height, TColor fill, int dpi) = 0;
+    // pixels at the bitmap's own density (kBitmapDpi). Throws when the
+    // bitmap cannot be made.
+    virtual std::unique_ptr<Raster> CreateBitmap(int width, int height, TColor fill) = 0;
     // Runs until QuitMessageLoop is called.
     virtual void RunMessageLoop() = 0;
     virtual void QuitMessageLoop() = 0;

@@ -1,7 +1,6 @@
 #include "ui/Image.h"
 
 #include "ui/Driver.h"
-#include "ui/Form.h"
 #include "ui/Properties.h"
 #include "ui/Surface.h"
 
@@ -32,12 +31,7 @@ TImage::~TImage() = default;
 TCanvas* TImage::Canvas()
 {
     if (!Bitmap_) {
-        TForm* form = Form();
-        // Outside a form, the primary screen's, as TScreen::PixelsPerInch
-        // has it.
-        const int dpi =
-            form != nullptr ? form->CurrentDpi() : ui::UsableDpi(ui::System().PrimaryScreenDpi());
-        Bitmap_ = ui::System().CreateBitmap(Width(), Height(), clCream, dpi);
+        Bitmap_ = ui::System().CreateBitmap(Width(), Height(), clCream);
         Invalidate();
     }
     return &Bitmap_->Canvas();

@@ -18,7 +18,8 @@ public:
     const ui::PropertyTable& Published() const override { return Properties(); }
 
     // The bitmap's drawing surface. On first use makes a bitmap of the
-    // image's current size, filled with clCream. May throw when the bitmap
+    // image's current size, filled with clCream, at the bitmap's own density
+    // whatever the form's DPI (ui/Bitmap.h). May throw when the bitmap
     // cannot be made.
     TCanvas* Canvas();
     // The bitmap, or null before the canvas was first asked for.

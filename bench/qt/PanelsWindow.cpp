@@ -12,10 +12,8 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -23,6 +21,7 @@
 
 #include "app/Unit1Layout.h"
 #include "ruler/Ruler.h"
+#include "ui/Bitmap.h"
 #include "ui/Properties.h"
 #include "ui/qt/QtConversions.h"
 
@@ -72,8 +71,7 @@ protected:
         painter.fillRect(event->rect(), Colour_);
         if (!Label_)
             return;
-        const int dpi = static_cast<int>(std::lround(screen()->logicalDotsPerInch()));
-        painter.setFont(ui::qt::ToQFont(ruler::kLabelFont, dpi));
+        painter.setFont(ui::qt::ToQFont(ruler::kLabelFont, ui::kBitmapDpi));
         painter.setPen(ui::qt::ToQColor(ruler::kLabelFont.Color));
         painter.drawText(QRect(ruler::kLabelSpacing + ruler::kLabelOffsetX, ruler::kLabelTopRow, 100, 40),
                          Qt::AlignLeft | Qt::AlignTop, QStringLiteral("50"));

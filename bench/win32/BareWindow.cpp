@@ -4,7 +4,7 @@
 // controls) and nothing else.
 //
 // With --label it also draws one label, "50", where the program draws it
-// and in the font it draws it with (8 points at the window's DPI, crisp),
+// and in the font it draws it with (8 points at 96 DPI at every scale, crisp),
 // so that what drawing any text costs shows apart from the ruler.
 #include <windows.h>
 #include <commctrl.h>
@@ -28,8 +28,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
         FillRect(dc, &paint.rcPaint, cream);
         DeleteObject(cream);
         if (Label) {
-            const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-            HFONT font = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+            HFONT font = CreateFontW(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                      NONANTIALIASED_QUALITY, FIXED_PITCH | FF_DONTCARE,
                                      L"Ms Sans Serif");

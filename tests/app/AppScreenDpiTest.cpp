@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tests/app/AppFixture.h"
+#include "tests/support/StripLabels.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ protected:
         Application->CreateForm(Form1);
         ASSERT_NE(Form1, nullptr);
     }
-    int Scaled(int v) const { return v * Dpi / 96; }
+    // To the nearest pixel, halves up, as the layout is scaled.
+    int Scaled(int v) const { return (v * Dpi + 48) / 96; }
 
     int Dpi = 0;
 };
@@ -60,6 +62,9 @@ TEST_F(ScreenDpiWindow, LayoutIsScaledToTheScreenAndTheRulerStaysInDevicePixels)
     EXPECT_EQ(bitmap->Pixel(20000, 13), 0);
     EXPECT_EQ(bitmap->Pixel(10, 171), 0);
     EXPECT_EQ(bitmap->Pixel(35999, 100), clCream);
+    // The numbers as at 96 DPI, whatever the screen's.
+    EXPECT_TRUE(strip::LabelsStandInTheirBand(
+        [&](int x, int y) { return bitmap->Pixel(x, y) != clCream; }));
     for (int y = 172; y < bitmap->Height(); ++y) {
         ASSERT_EQ(bitmap->Pixel(10, y), clCream) << "row " << y;
         ASSERT_EQ(bitmap->Pixel(0, y), clCream) << "row " << y;

@@ -2,14 +2,12 @@
 // writes it as a binary PPM, so that the end-to-end tests can compare what a
 // window shows with what the same font and drawing machinery produce.
 //
-// Usage: ruler_reference OUTPUT.ppm [DPI]
-// Without DPI the bitmap uses the primary screen's DPI, as the program's own
-// strip bitmap does.
+// Usage: ruler_reference OUTPUT.ppm
+// The strip is the same picture at every DPI, as the program's is.
 //
 // Only the portable layer and standard C++ I/O are used: the tool is built
 // for every backend and may run under a compatibility layer.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <string>
@@ -22,20 +20,15 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT.ppm [DPI]\n", argc > 0 ? argv[0] : "ruler_reference");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.ppm\n", argc > 0 ? argv[0] : "ruler_reference");
         return 2;
     }
     try {
         Application->UseDriver(ui::MakeSystemDriver());
         Application->Initialize();
-        const int dpi = argc == 3 ? std::atoi(argv[2]) : Screen->PixelsPerInch();
-        if (dpi <= 0) {
-            std::fprintf(stderr, "ruler_reference: bad DPI '%s'\n", argv[2]);
-            return 2;
-        }
         const auto bitmap =
-            ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, dpi);
+            ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream);
         ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
 
         const int width = bitmap->Width();

@@ -40,10 +40,9 @@ protected:
         Sway = std::make_unique<Compositor>(options);
         // The devices exist before the program binds the seat.
         Input = std::make_unique<VirtualInput>(*Sway, InputClientPath);
-        // The strip is painted once, as the program starts, for the scale
-        // the window is going to have: at a fractional scale too, although
-        // Qt learns that one only once the window is on the output.
-        Ref = &WaylandReference(*Sway, CurrentTarget(), Layout.Dpi);
+        // The strip is the same picture at every scale, fractional ones
+        // included: one reference serves them all.
+        Ref = &WaylandReference(*Sway, CurrentTarget());
         App = std::make_unique<WaylandSession>(*Sway, *Input, CurrentTarget());
         Window = App.get();
     }

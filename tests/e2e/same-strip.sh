@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The strip a cross build paints, run under emulation, is the build
-# machine's pixel for pixel: both are painted by the program's own raster,
-# with the same fonts, so nothing may differ by the processor. Each reference
-# renderer writes the whole strip at DPI; both pictures' SHA-256 are printed,
-# and where they differ, how many pixels and the first one.
+# The strip a cross build paints, run under emulation on a screen of DPI, is
+# the build machine's on a 96-DPI screen pixel for pixel: both are painted by
+# the program's own raster, with the same fonts, so nothing may differ by the
+# processor, and the strip is the same picture at every DPI. Each reference
+# renderer writes the whole strip; both pictures' SHA-256 are printed, and
+# where they differ, how many pixels and the first one.
 #
 # Usage: same-strip.sh DPI NATIVE_REFERENCE FOREIGN_REFERENCE [EMULATOR...]
 set -euo pipefail
@@ -14,13 +15,13 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work
 
 [[ -x $native ]] || { echo "FAIL: no native reference renderer at $native (the linux build makes it)"; exit 1; }
-"$native" "$work/native.ppm" "$dpi"
-"$@" "$foreign" "$work/foreign.ppm" "$dpi"
+QT_FONT_DPI=96 "$native" "$work/native.ppm"
+QT_FONT_DPI=$dpi "$@" "$foreign" "$work/foreign.ppm"
 
 sum() { sha256sum "$1" | cut -d' ' -f1; }
-echo "build machine ($(uname -m)): $(sum "$work/native.ppm")  $native"
-echo "cross build${1:+ (under $(basename "$1"))}: $(sum "$work/foreign.ppm")  $foreign"
-cmp -s "$work/native.ppm" "$work/foreign.ppm" && { echo "the same strip at $dpi DPI"; exit 0; }
+echo "build machine ($(uname -m)), 96 DPI: $(sum "$work/native.ppm")  $native"
+echo "cross build${1:+ (under $(basename "$1"))}, $dpi DPI: $(sum "$work/foreign.ppm")  $foreign"
+cmp -s "$work/native.ppm" "$work/foreign.ppm" && { echo "the same strip at $dpi DPI as at 96"; exit 0; }
 
 # Both are binary PPMs: a header of three lines, then RGB rows.
 header() { head -c 64 "$1" | head -n 3 | tr '\n' ' '; }
@@ -32,5 +33,5 @@ width=$(header "$work/native.ppm" | cut -d' ' -f2)
 skip=$(head -n 3 "$work/native.ppm" | wc -c)
 cmp -l "$work/native.ppm" "$work/foreign.ppm" | awk -v skip="$skip" -v width="$width" -v dpi="$dpi" '
   { pixel = int(($1 - 1 - skip) / 3); if (!(pixel in seen)) { seen[pixel] = 1; n++; if (n == 1) first = pixel } }
-  END { printf "FAIL: the pictures differ at %d DPI in %d pixel(s), the first at x %d, y %d\n", dpi, n, first % width, int(first / width) }'
+  END { printf "FAIL: the picture at %d DPI differs from the one at 96 in %d pixel(s), the first at x %d, y %d\n", dpi, n, first % width, int(first / width) }'
 exit 1

@@ -32,7 +32,7 @@ private:
 
 std::unique_ptr<ContractSurface> MakeBackendSurface(int width, int height)
 {
-    return std::make_unique<BackendSurface>(ui::System().CreateBitmap(width, height, clWhite, 96));
+    return std::make_unique<BackendSurface>(ui::System().CreateBitmap(width, height, clWhite));
 }
 
 // The same bitmap already promoted to 32 bits per pixel (three colours drawn
@@ -40,7 +40,7 @@ std::unique_ptr<ContractSurface> MakeBackendSurface(int width, int height)
 // was not promoted.
 std::unique_ptr<ContractSurface> MakePromotedSurface(int width, int height)
 {
-    auto bitmap = ui::System().CreateBitmap(width, height, clWhite, 96);
+    auto bitmap = ui::System().CreateBitmap(width, height, clWhite);
     TCanvas& c = bitmap->Canvas();
     c.Brush.Color = RGBToColor(1, 2, 3);
     c.FillRect({0, 0, 1, 1});
@@ -80,7 +80,7 @@ std::vector<TColor> Pixels(const TBitmap& bitmap)
 // black on cream, plus single pixels from a fixed pseudo-random sequence.
 std::unique_ptr<TBitmap> TwoColourPicture(int width, int height)
 {
-    auto bitmap = ui::System().CreateBitmap(width, height, clCream, 96);
+    auto bitmap = ui::System().CreateBitmap(width, height, clCream);
     TCanvas& c = bitmap->Canvas();
     c.Brush.Color = clCream;
     c.FillRect({0, 0, width, height});
@@ -135,13 +135,14 @@ TEST(BackendBitmapStorage, TwoColoursKeepOneBitPerPixel)
 
 TEST(BackendBitmapStorage, TheRulerStaysOneBitPerPixel)
 {
+    // As tall as the image is at 96 and at 192 DPI.
     for (const int dpi : {96, 192}) {
-        SCOPED_TRACE("label font at " + std::to_string(dpi) + " dpi");
+        SCOPED_TRACE("the image's height at " + std::to_string(dpi) + " dpi");
         const int height = ruler::kStripHeight * dpi / 96;
-        auto bitmap = ui::System().CreateBitmap(ruler::kStripWidth, height, clCream, dpi);
+        auto bitmap = ui::System().CreateBitmap(ruler::kStripWidth, height, clCream);
         ruler::PaintRuler(bitmap->Canvas(), {0, 0, ruler::kStripWidth, height});
-        // Labels are drawn with crisp glyphs at every size: no edge colour
-        // of their own, so nothing promotes the strip.
+        // Labels are drawn with crisp glyphs: no edge colour of their own,
+        // so nothing promotes the strip.
         int others = 0;
         for (int y = 0; y < 13; ++y)
             for (int x = 0; x < 2000; ++x) {
@@ -263,7 +264,7 @@ TEST(BackendBitmapStorage, TextInTheOneColourHeldStaysThatColourWhenASecondComes
     constexpr int kW = 83, kH = 30;
     for (const TBrushStyle style : {bsClear, bsSolid}) {
         SCOPED_TRACE(style == bsClear ? "clear brush" : "solid brush");
-        auto bitmap = ui::System().CreateBitmap(kW, kH, clCream, 96);
+        auto bitmap = ui::System().CreateBitmap(kW, kH, clCream);
         TCanvas& c = bitmap->Canvas();
         c.Font.Color = clCream;
         c.Brush.Style = style;
@@ -283,9 +284,9 @@ TEST(BackendBitmapStorage, TextInTheOneColourHeldStaysThatColourWhenASecondComes
 
 // Numbers on a two-colour bitmap are written from each digit's pixels
 // wherever the toolkit is seen to allow it; they must be, pixel for pixel,
-// what the toolkit itself draws on a 32-bit bitmap: in any font and size, at
-// any DPI, over lines already there, cut by the bitmap's edges, and beyond
-// the length the toolkit was checked on.
+// what the toolkit itself draws on a 32-bit bitmap: in any font and size,
+// over lines already there, cut by the bitmap's edges, and beyond the length
+// the toolkit was checked on.
 TEST(BackendBitmapText, NumbersOnTwoColoursAreExactlyWhatTheToolkitDraws)
 {
     constexpr int kW = 260, kH = 64;
@@ -293,12 +294,11 @@ TEST(BackendBitmapText, NumbersOnTwoColoursAreExactlyWhatTheToolkitDraws)
         const char* Name;
         int Size;
         TFontPitch Pitch;
-        int Dpi;
     };
     const FontCase fonts[] = {
-        {"Ms Sans Serif", 8, fpFixed, 96},   {"Ms Sans Serif", 8, fpFixed, 192},
-        {"Ms Sans Serif", 8, fpDefault, 96}, {"Tahoma", 11, fpDefault, 96},
-        {"Courier New", 13, fpFixed, 120},   {"Times New Roman", 9, fpVariable, 144},
+        {"Ms Sans Serif", 8, fpFixed},   {"Ms Sans Serif", 16, fpFixed},
+        {"Ms Sans Serif", 8, fpDefault}, {"Tahoma", 11, fpDefault},
+        {"Courier New", 16, fpFixed},    {"Times New Roman", 13, fpVariable},
     };
     struct TextCase {
         const char* Text;
@@ -310,10 +310,9 @@ TEST(BackendBitmapText, NumbersOnTwoColoursAreExactlyWhatTheToolkitDraws)
         {"2", -20, 10},         {"12345678901234567890123", 8, 44},
     };
     for (const FontCase& font : fonts) {
-        SCOPED_TRACE(std::string(font.Name) + " " + std::to_string(font.Size) + "pt at " +
-                     std::to_string(font.Dpi) + " dpi");
-        auto two = ui::System().CreateBitmap(kW, kH, clCream, font.Dpi);
-        auto full = ui::System().CreateBitmap(kW, kH, clCream, font.Dpi);
+        SCOPED_TRACE(std::string(font.Name) + " " + std::to_string(font.Size) + "pt");
+        auto two = ui::System().CreateBitmap(kW, kH, clCream);
+        auto full = ui::System().CreateBitmap(kW, kH, clCream);
         // Promoted by two passing colours; cream again everywhere.
         for (const TColor passing : {RGBToColor(1, 2, 3), RGBToColor(4, 5, 6), clCream}) {
             full->Canvas().Brush.Color = passing;
@@ -390,7 +389,7 @@ TEST(BackendBitmapShown, AnySubRectangleShowsExactlyTheStoredPixels)
 TEST(BackendBitmapShown, TheStripsLastViewportShowsExactlyTheStoredPixels)
 {
     auto bitmap =
-        ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream, 96);
+        ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     // The viewport at the drag's lowest offset, and a rectangle that starts
     // mid-byte near the end.

@@ -127,9 +127,9 @@ public:
     {
         return ui::qt::MakeScrollBarPeer(bar, form);
     }
-    std::unique_ptr<ui::Raster> CreateBitmap(int width, int height, TColor fill, int dpi) override
+    std::unique_ptr<ui::Raster> CreateBitmap(int width, int height, TColor fill) override
     {
-        return ui::qt::MakeBitmap(width, height, fill, dpi);
+        return ui::qt::MakeBitmap(width, height, fill);
     }
     void ShowErrorBox(const std::string& title, const std::string& message) override
     {

@@ -107,8 +107,6 @@ private:
 // Text in a QFont resolved once per font, drawn on a QImage scratch.
 class QtTextRenderer final : public TextRenderer {
 public:
-    explicit QtTextRenderer(int dpi) : Dpi_(dpi) {}
-
     TRect Bounds(TPoint at, const std::string& text, const TFont& font) override
     {
         MadeFont& made = Made(font);
@@ -195,7 +193,6 @@ private:
         std::unordered_map<char16_t, CharBox> Chars;
     };
 
-    int Dpi_;
     QImage Scratch_;
     PixelRows ScratchRows_;
     std::unique_ptr<QPainter> Painter_;  // declared after the image it paints on
@@ -211,7 +208,7 @@ private:
         if (!Made_ || !SameFace(Made_->Font, font)) {
             // Resolving a font is the costly part of a label; a row of labels
             // in one font resolves it once.
-            const QFont qtFont = ToQFont(font, Dpi_);
+            const QFont qtFont = ToQFont(font, kBitmapDpi);
             Painter_.reset();
             Made_.emplace(MadeFont{font, qtFont, QFontMetrics(qtFont), {}});
         }
@@ -227,10 +224,10 @@ void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect
     static_cast<const QtPixelStore&>(bitmap.Store()).Draw(painter, at, source);
 }
 
-std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill, int dpi)
+std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill)
 {
     return std::make_unique<Raster>(width, height, fill, std::make_unique<QtPixelStore>(),
-                                    std::make_unique<QtTextRenderer>(dpi));
+                                    std::make_unique<QtTextRenderer>());
 }
 
 }  // namespace ui::qt

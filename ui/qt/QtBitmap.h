@@ -11,9 +11,8 @@
 
 namespace ui::qt {
 
-// A bitmap filled with `fill` whose text is drawn at `dpi`
-// (ui::SystemDriver::CreateBitmap).
-std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill, int dpi);
+// A bitmap filled with `fill` (ui::SystemDriver::CreateBitmap).
+std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill);
 
 // Paints `source` (inside the bitmap) of a bitmap made by MakeBitmap with
 // its top-left corner at `at`.

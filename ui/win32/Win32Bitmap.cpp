@@ -113,8 +113,6 @@ private:
 // GDI's text, drawn on a 32-bpp scratch in a memory DC of its own.
 class Win32TextRenderer final : public TextRenderer {
 public:
-    explicit Win32TextRenderer(int dpi) : Dpi_(dpi) {}
-
     TRect Bounds(TPoint at, const std::string& text, const TFont& font) override
     {
         if (!ScratchDc_.Make())
@@ -181,7 +179,6 @@ public:
     }
 
 private:
-    int Dpi_;
     // The font and the scratch before the DC they are selected into, which
     // goes first.
     GdiObject Font_;
@@ -198,16 +195,17 @@ private:
     {
         if (Font_.Get() == nullptr || !SameFace(MadeFont_, font)) {
             // A negative height asks for the character height in pixels:
-            // points at the bitmap's DPI. Crisp glyphs, as a classic screen
-            // font draws: a label then adds no colour of its own, so the
-            // strip keeps one bit per pixel at every DPI, and numbers can be
-            // put together from their digits (ui/DigitGlyphs.h).
+            // points at the bitmap's own density. Crisp glyphs, as a classic
+            // screen font draws: a label then adds no colour of its own, so
+            // the strip keeps one bit per pixel in any font, and numbers can
+            // be put together from their digits (ui/DigitGlyphs.h).
             const int pitch = font.Pitch == fpFixed      ? FIXED_PITCH
                               : font.Pitch == fpVariable ? VARIABLE_PITCH
                                                          : DEFAULT_PITCH;
-            HFONT made = CreateFontW(-MulDiv(font.Size, Dpi_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     NONANTIALIASED_QUALITY, static_cast<DWORD>(pitch | FF_DONTCARE),
+            HFONT made = CreateFontW(-MulDiv(font.Size, kBitmapDpi, 72), 0, 0, 0, FW_NORMAL, FALSE,
+                                     FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                                     static_cast<DWORD>(pitch | FF_DONTCARE),
                                      Widen(font.Name).c_str());
             if (made == nullptr)
                 throw std::runtime_error("cannot make the font '" + font.Name + "'");
@@ -228,10 +226,10 @@ void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& 
     static_cast<const Win32PixelStore&>(bitmap.Store()).Blit(target, x, y, width, height, fromX, fromY);
 }
 
-std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill, int dpi)
+std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill)
 {
     return std::make_unique<Raster>(width, height, fill, std::make_unique<Win32PixelStore>(),
-                                    std::make_unique<Win32TextRenderer>(dpi));
+                                    std::make_unique<Win32TextRenderer>());
 }
 
 }  // namespace ui::win32

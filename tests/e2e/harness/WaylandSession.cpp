@@ -3,7 +3,7 @@
 #include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/WaylandScreen.h"
 
-#include <map>
+#include <memory>
 
 namespace e2e {
 
@@ -18,21 +18,19 @@ std::vector<std::string> ProgramEnvironment(const Compositor& compositor, const 
 
 }  // namespace
 
-const Reference& WaylandReference(const Compositor& compositor, const Target& target, int dpi)
+const Reference& WaylandReference(const Compositor& compositor, const Target& target)
 {
-    static std::map<int, std::unique_ptr<Reference>> cache;
-    auto& slot = cache[dpi];
-    if (!slot) {
+    // One strip for every scale: the layout follows the output's scale, the
+    // strip is drawn the same at all of them.
+    static std::unique_ptr<Reference> kept;
+    if (!kept) {
         if (target.ReferenceCommand.empty())
             Fail("no reference renderer given for target " + target.Name);
-        // The DPI is given: the layout follows the output's scale, the
-        // strip's labels the DPI it was painted at.
         Image strip = Reference::Render(target.ReferenceCommand, ProgramEnvironment(compositor, target),
-                                        "wayland|" + target.Name + "|" + Joined(target.Environment),
-                                        {std::to_string(dpi)});
-        slot = std::make_unique<Reference>(std::move(strip), Reference::kViewportColour);
+                                        "wayland|" + target.Name + "|" + Joined(target.Environment));
+        kept = std::make_unique<Reference>(std::move(strip), Reference::kViewportColour);
     }
-    return *slot;
+    return *kept;
 }
 
 WaylandSession::WaylandSession(Compositor& compositor, VirtualInput& input, const Target& target,

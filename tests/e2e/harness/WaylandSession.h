@@ -20,9 +20,9 @@
 
 namespace e2e {
 
-// The target's reference renderer run on `compositor` at `dpi` (once per
-// DPI and test process).
-const Reference& WaylandReference(const Compositor& compositor, const Target& target, int dpi);
+// The target's reference renderer run on `compositor` (once per test
+// process: the strip is the same at every scale).
+const Reference& WaylandReference(const Compositor& compositor, const Target& target);
 
 class WaylandSession : public ProgramWindow {
 public:
