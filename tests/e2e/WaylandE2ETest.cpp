@@ -5,7 +5,9 @@
 // Qt in use takes fractional scales: at scale 2 the layout is the 192-DPI
 // one (at 1.5 the 144-DPI one) and the strip stays in device pixels, so a
 // drag of N device pixels pans N and the ticks are one device pixel wide,
-// 10 apart.
+// 10 apart. The window's frame, drawn by the compositor, is tried on KWin
+// (KDE Plasma's compositor): opening, a drag of its edge and corner,
+// maximize and restore, minimize, a drag of the strip, keys and closing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,14 +31,17 @@ namespace e2e {
 namespace {
 
 std::string InputClientPath;
+std::string KWinCapturePath;
 
 class OnWayland : public StripScenario {
 protected:
-    void Start(double scale)
+    void Start(double scale, CompositorKind kind = CompositorKind::Sway)
     {
         Layout.Dpi = OutputScale(scale).Dpi();
         CompositorOptions options;
+        options.Kind = kind;
         options.Scale = scale;
+        options.ScreenshotProgram = KWinCapturePath;
         Sway = std::make_unique<Compositor>(options);
         // The devices exist before the program binds the seat.
         Input = std::make_unique<VirtualInput>(*Sway, InputClientPath);
@@ -311,17 +316,159 @@ INSTANTIATE_TEST_SUITE_P(Wayland, ScaleChange,
                                            ScaleJourney{"Scale1_5To2", {1.5, 2}}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
+// ---------------------------------------------------------------- KWin
+
+class OnKWin : public OnWayland {
+protected:
+    void Start() { OnWayland::Start(1, CompositorKind::KWin); }
+    Point LayoutSize() const { return {Layout.ClientWidth(), Layout.ClientHeight()}; }
+};
+
+TEST_F(OnKWin, OpensAtTheDesignedSizeTitledForm1WithTheStrip)
+{
+    Start();
+    EXPECT_EQ(App->ClientSize(), LayoutSize());
+    EXPECT_EQ(App->Now().Title, "Form1");
+    EXPECT_TRUE(App->Focused()) << "the window does not hold the keyboard focus";
+    ExpectOffset(0, "as opened", true);
+    const Image shot = App->Screenshot();
+    ExpectTicks(shot, 0, "as opened");
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectBarAtZero(shot);
+}
+
+// A press where KWin's frame takes a resize (it draws no side or bottom
+// border: its resize zone lies just outside the content), dragged away.
+struct FrameDragCase {
+    const char* Name;
+    Point Press;  // from the content's bottom-right corner, device pixels
+    Point By;
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameDragCase& c)
+{
+    return out << c.Name;
+}
+
+class FrameDrag : public OnKWin, public ::testing::WithParamInterface<FrameDragCase> {};
+
+// KWin starts its resize; the window keeps its size and its picture
+// throughout, not only once the button is up.
+TEST_P(FrameDrag, NeverChangesTheWindowsSize)
+{
+    const FrameDragCase& c = GetParam();
+    Start();
+    const Point size = App->ClientSize();
+    const Image before = App->Settle();
+    const Point press{size.X + c.Press.X, size.Y + c.Press.Y};
+    App->MoveTo(press.X, press.Y);
+    App->Press();
+    bool resizing = false;
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps; ++step) {
+        App->MoveTo(press.X + c.By.X * step / kSteps, press.Y + c.By.Y * step / kSteps);
+        const Image during = App->Settle();
+        const WaylandWindow now = App->Now();
+        resizing = resizing || now.Resizing;
+        EXPECT_EQ(now.Size, size) << "during the drag, step " << step;
+        EXPECT_TRUE(during == before) << "the picture changed during the drag, step " << step << ": "
+                                      << Keep(during, "frame-drag");
+    }
+    App->Release();
+    EXPECT_TRUE(resizing) << "KWin did not take the press as a resize: the drag tried nothing";
+    const Image after = App->Settle();
+    EXPECT_EQ(App->Now().Size, size) << "after the drag";
+    EXPECT_TRUE(after == before) << "the picture changed after the drag: " << Keep(after, "after-frame-drag");
+    ExpectOffset(0, "after the drag", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(KWin, FrameDrag,
+                         ::testing::Values(FrameDragCase{"RightEdgeBy100", {2, -100}, {100, 0}},
+                                           FrameDragCase{"CornerBy100And60", {2, 2}, {100, 60}},
+                                           FrameDragCase{"RightEdgeInBy100", {2, -100}, {-100, 0}}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+
+// Maximized, the viewport takes the whole gain in width, the margin right of
+// it moves out, the scroll bar keeps its size and place; restored, the
+// window has its designed size again and the strip its offset.
+TEST_F(OnKWin, MaximizeWidensTheViewportAndRestoreIsExact)
+{
+    Start();
+    const Image normal = App->Settle();
+    const Image bar = normal.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight());
+
+    const Point maximized = App->SetMaximized(true);
+    ASSERT_GT(maximized.X, Layout.ClientWidth()) << "KWin did not maximize the window";
+    EXPECT_EQ(maximized.X, Sway->OutputSize().X) << "a maximized window spans the output";
+    const int wide = ViewportWidth();
+    EXPECT_EQ(wide, Layout.ViewportWidth() + maximized.X - Layout.ClientWidth());
+    ExpectOffset(0, "maximized", true);
+    const Image shot = App->Screenshot();
+    const std::uint32_t face = shot.At(maximized.X - 1, 0);
+    for (int x = wide; x < maximized.X; ++x)
+        EXPECT_EQ(shot.At(x, 50), face) << "x " << x;
+    EXPECT_NE(shot.At(wide - 1, 0), face);
+    EXPECT_EQ(shot.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
+        << Keep(shot, "maximized");
+    // The strip is dragged across the wider viewport.
+    Stroke(wide - 100, kGrabRow, wide - 600);
+    ExpectOffset(-500, "a drag while maximized");
+
+    EXPECT_EQ(App->SetMaximized(false), LayoutSize());
+    EXPECT_EQ(App->Now().Size, LayoutSize());
+    EXPECT_EQ(ViewportWidth(), Layout.ViewportWidth());
+    ExpectOffset(-500, "restored", true);
+    const Image restored = App->Screenshot();
+    EXPECT_EQ(restored.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
+        << Keep(restored, "restored");
+}
+
+TEST_F(OnKWin, MinimizedAndShownAgainTheWindowKeepsItsSizeAndStrip)
+{
+    Start();
+    Stroke(600, kGrabRow, 300);
+    ExpectOffset(-300, "before minimizing");
+    App->SetMinimized(true);
+    App->SetMinimized(false);
+    EXPECT_EQ(App->Now().Size, LayoutSize());
+    ExpectOffset(-300, "shown again", true);
+}
+
+TEST_F(OnKWin, ADragMovesTheStripByThePointersPixels)
+{
+    Start();
+    DragStrip(DragCases().front());
+}
+
+TEST_F(OnKWin, KeysMoveTheStripFromTheStart)
+{
+    Start();
+    const auto& cases = KeysCases();
+    PressKeys(*std::find_if(cases.begin(), cases.end(),
+                            [](const KeysCase& c) { return std::string(c.Name) == "PageDownTwicePageUp"; }));
+}
+
+TEST_F(OnKWin, ClosingTheWindowEndsTheProgramWithExitCodeZero)
+{
+    Start();
+    ExpectOffset(0, "as opened", true);
+    EXPECT_EQ(App->Close(), std::optional<int>(0));
+}
+
 }  // namespace
 }  // namespace e2e
 
 int main(int argc, char** argv)
 {
-    // --input-client=PATH: the virtual pointer and keyboard client.
+    // --input-client=PATH: the virtual pointer and keyboard client;
+    // --kwin-capture=PATH: what reads KWin's screenshots.
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--input-client=", 0) == 0)
             e2e::InputClientPath = arg.substr(std::string("--input-client=").size());
+        else if (arg.rfind("--kwin-capture=", 0) == 0)
+            e2e::KWinCapturePath = arg.substr(std::string("--kwin-capture=").size());
         else
             argv[kept++] = argv[i];
     }

@@ -89,10 +89,14 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
     // The scripts' compositor (tools/wayland-session): sway as an account of
     // its own, up once its IPC socket answers with the output configured.
     const std::string started = ArtifactPath("wayland-session", "out");
-    const int status = RunCommand({ToolPath("wayland-session"), "start", RuntimeDir_, Scale_.Text(), "--size",
-                                   std::to_string(options.Width) + "x" + std::to_string(options.Height),
-                                   "--config", config, "--cursors", CursorPath_},
-                                  EnvironmentWith({}), 120s, {}, started);
+    std::vector<std::string> start = {ToolPath("wayland-session"), "start", RuntimeDir_, Scale_.Text(), "--size",
+                                      std::to_string(options.Width) + "x" + std::to_string(options.Height),
+                                      "--config", config, "--cursors", CursorPath_};
+    if (options.Kind == CompositorKind::KWin) {
+        start.insert(start.end(), {"--kwin", "--screenshots", options.ScreenshotProgram});
+        Log_ = RuntimeDir_ + "/kwin.log";
+    }
+    const int status = RunCommand(start, EnvironmentWith({}), 120s, {}, started);
     const std::string output = ReadText(started);
     std::filesystem::remove(started);
     std::istringstream lines(output);
@@ -101,16 +105,20 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
             Socket_ = RuntimeDir_ + "/" + line.substr(line.find('=') + 1);
         else if (StartsWith(line, "SWAYSOCK="))
             IpcSocket_ = line.substr(line.find('=') + 1);
+        else if (StartsWith(line, "DBUS_SESSION_BUS_ADDRESS="))
+            Bus_ = line.substr(line.find('=') + 1);
     }
-    if (status != 0 || Socket_.empty() || IpcSocket_.empty())
-        Fail("tools/wayland-session did not start sway (status " + std::to_string(status) + "):\n" + output);
-    Trace("sway up in " + RuntimeDir_);
+    const bool kwin = options.Kind == CompositorKind::KWin;
+    if (status != 0 || Socket_.empty() || (kwin ? Bus_.empty() : IpcSocket_.empty()))
+        Fail("tools/wayland-session did not start " + std::string(kwin ? "KWin" : "sway") + " (status " +
+             std::to_string(status) + "):\n" + output);
+    Trace(std::string(kwin ? "KWin" : "sway") + " up in " + RuntimeDir_);
 }
 
 Compositor::~Compositor()
 {
     RunCommand({ToolPath("wayland-session"), "stop", RuntimeDir_}, EnvironmentWith({}), 60s, {}, "/dev/null");
-    ShowLogIfFailed(Log_, "sway");
+    ShowLogIfFailed(Log_, Options_.Kind == CompositorKind::KWin ? "KWin" : "sway");
     std::error_code ignored;
     std::filesystem::remove_all(RuntimeDir_, ignored);
     std::filesystem::remove_all(ClientRuntimeDir_, ignored);
@@ -155,6 +163,8 @@ std::string Compositor::Query(const std::string& type, const std::vector<std::st
 
 void Compositor::SetScale(OutputScale scale)
 {
+    if (Options_.Kind != CompositorKind::Sway)
+        Fail("the output's scale is changed only on sway");
     Message({"output", "HEADLESS-1", "scale", scale.Text()});
     const bool applied = WaitUntil(10s, 20ms, [&] {
         return std::atof(Query("get_outputs", {".[] | select(.name == \"HEADLESS-1\") | .scale"}).c_str()) ==
@@ -167,6 +177,8 @@ void Compositor::SetScale(OutputScale scale)
 
 std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) const
 {
+    if (Options_.Kind == CompositorKind::KWin)
+        return FindKWinWindow(appId);
     // x y width height focused, of the view's content area in the layout.
     std::istringstream words(Query(
         "get_tree", {"--arg", "id", appId,
@@ -180,6 +192,14 @@ std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) co
         return std::nullopt;
     window.Focused = focused == "true";
     return window;
+}
+
+void Compositor::CloseWindow(const std::string& appId) const
+{
+    if (Options_.Kind == CompositorKind::KWin)
+        KWinScript(appId, "w.closeWindow();");
+    else
+        Message({"[app_id=\"" + appId + "\"]", "kill"});
 }
 
 }  // namespace e2e

@@ -1,6 +1,8 @@
-// A private Wayland compositor for a test: sway, headless, with a
-// configuration of our own, started by the scripts' tools/wayland-session
-// (as an unprivileged account of its own).
+// A private Wayland compositor for a test, started by the scripts'
+// tools/wayland-session: sway, headless, with a configuration of our own (as
+// an unprivileged account of its own); or KWin on its virtual output, driven
+// through its scripting and read through its screenshot interface
+// (harness/KWin.cpp).
 #pragma once
 
 #include "tests/e2e/harness/Image.h"
@@ -14,7 +16,10 @@
 
 namespace e2e {
 
+enum class CompositorKind { Sway, KWin };
+
 struct CompositorOptions {
+    CompositorKind Kind = CompositorKind::Sway;
     // The output's mode, in device pixels; the layout is this divided by
     // the scale. Both are whole multiples of the grid at every scale the
     // scenarios use (1, 1.25, 1.5, 1.75, 2), so that the layout's edges are
@@ -22,14 +27,19 @@ struct CompositorOptions {
     int Width = 2520;
     int Height = 1050;
     double Scale = 1;
+    // KWin: the program allowed to take its screenshots (kwin_capture).
+    std::string ScreenshotProgram;
 };
 
-// A window as sway's tree reports it: its content area in logical
+// A window as the compositor reports it: its content area in logical
 // coordinates of the layout.
 struct WaylandWindow {
     Point Origin;
     Point Size;
     bool Focused = false;
+    bool Resizing = false;   // in an interactive resize (KWin only)
+    bool Minimized = false;  // KWin only
+    std::string Title;
 };
 
 class Compositor {
@@ -40,6 +50,7 @@ public:
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
 
+    CompositorKind Kind() const { return Options_.Kind; }
     OutputScale Scale() const { return Scale_; }
     Point OutputSize() const { return {Options_.Width, Options_.Height}; }
     // The current environment with the compositor's socket named (by its
@@ -61,6 +72,14 @@ public:
     void SetScale(OutputScale scale);
     // The first window with this app_id in sway's tree, if there is one.
     std::optional<WaylandWindow> FindWindow(const std::string& appId) const;
+    // Closes the window as the compositor's close binding does.
+    void CloseWindow(const std::string& appId) const;
+    // The window maximized or restored as the compositor's own binding does
+    // (KWin only).
+    void SetMaximized(const std::string& appId, bool maximized) const;
+    void SetMinimized(const std::string& appId, bool minimized) const;
+    // A region of the output, in device pixels, through KWin's screenshots.
+    Image CaptureThroughKWin(Point origin, Point size) const;
 
 private:
     CompositorOptions Options_;
@@ -71,6 +90,11 @@ private:
     std::string Socket_;           // the Wayland socket's path
     std::string IpcSocket_;
     std::string Log_;              // sway's own output
+    std::string Bus_;              // KWin's session bus
+    // KWin's scripting: runs `body` for each window with this app_id (as
+    // `w`) and returns what the script printed on its one line.
+    std::string KWinScript(const std::string& appId, const std::string& body) const;
+    std::optional<WaylandWindow> FindKWinWindow(const std::string& appId) const;
 };
 
 }  // namespace e2e

@@ -55,7 +55,8 @@ VirtualInput::VirtualInput(const Compositor& compositor, const std::string& clie
     const Point output = compositor.OutputSize();
     Output_ = output;
     Client_ = std::make_unique<Process>(
-        std::vector<std::string>{client, std::to_string(output.X), std::to_string(output.Y)},
+        std::vector<std::string>{client, std::to_string(output.X), std::to_string(output.Y),
+                                 compositor.Scale().Text()},
         compositor.ClientEnvironment(), commands[0], replies[1], Log_);
     close(commands[0]);
     close(replies[1]);

@@ -145,13 +145,35 @@ Point WaylandSession::ChangeScale(double scale)
     return ClientSize();
 }
 
+Point WaylandSession::SetMaximized(bool maximized)
+{
+    const Point before = Window_.Size;
+    Compositor_.SetMaximized(AppId_, maximized);
+    WaitUntil(10s, 50ms, [&] {
+        Window_ = Locate();
+        return Window_.Size != before;
+    });
+    Settle();
+    Window_ = Locate();
+    Trace(std::string(maximized ? "maximized" : "restored") + ": client area " + std::to_string(ClientSize().X) +
+          "x" + std::to_string(ClientSize().Y));
+    return ClientSize();
+}
+
+void WaylandSession::SetMinimized(bool minimized)
+{
+    Compositor_.SetMinimized(AppId_, minimized);
+    Settle();
+    Window_ = Locate();
+}
+
 std::optional<int> WaylandSession::Close(Clock::duration timeout)
 {
     // A second close finds the window gone already; the program may still
     // be on its way out.
     if (Compositor_.FindWindow(AppId_)) {
-        Compositor_.Message({"[app_id=\"" + AppId_ + "\"]", "kill"});
-        Trace("kill sent");
+        Compositor_.CloseWindow(AppId_);
+        Trace("close sent");
     }
     const auto status = Program_->Wait(timeout);
     Trace("program ended: " + (status ? std::to_string(*status) : std::string("still running")));

@@ -1,6 +1,7 @@
 // The program under test on a Wayland compositor: started, its window found
-// in sway's tree, read back through screenshots, given input through the
-// session's virtual devices, taken through an output scale change, closed.
+// in sway's tree (or KWin's windows), read back through screenshots, given
+// input through the session's virtual devices, taken through an output scale
+// change, maximized and restored by the compositor, closed.
 // Coordinates are device pixels; client coordinates are relative to the
 // window's content area.
 #pragma once
@@ -39,6 +40,13 @@ public:
     // program asked for it.
     Point LogicalSize() const;
     bool Focused() const;
+    // As the compositor reports the window now.
+    WaylandWindow Now() const { return Locate(); }
+    // Maximized or restored by the compositor; waits until the window's
+    // size has changed and it has settled; returns its new client size.
+    Point SetMaximized(bool maximized);
+    // Minimized, or shown again, by the compositor; returns once it is.
+    void SetMinimized(bool minimized);
 
     Image Screenshot() const override;
     // Nothing tells from outside when a Wayland client has handled its
