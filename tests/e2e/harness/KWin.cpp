@@ -86,18 +86,17 @@ std::optional<WaylandWindow> Compositor::FindKWinWindow(const std::string& appId
     // The buffer is the content area: KWin draws the frame around it.
     std::istringstream words(KWinScript(
         appId, "var g = w.bufferGeometry; "
-               "said.push(g.x, g.y, g.width, g.height, w.active, w.resize, w.minimized, "
+               "said.push(g.x, g.y, g.width, g.height, w.active, w.minimized, "
                "encodeURIComponent(w.caption)); break;"));
     double x, y, width, height;
-    std::string active, resizing, minimized, title;
-    words >> x >> y >> width >> height >> active >> resizing >> minimized >> title;
+    std::string active, minimized, title;
+    words >> x >> y >> width >> height >> active >> minimized >> title;
     if (words.fail())
         return std::nullopt;
     WaylandWindow window;
     window.Origin = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
     window.Size = {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
     window.Focused = active == "true";
-    window.Resizing = resizing == "true";
     window.Minimized = minimized == "true";
     // The caption came percent-encoded, as one word.
     for (std::size_t i = 0; i < title.size(); ++i) {

@@ -95,6 +95,9 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
     if (options.Kind == CompositorKind::KWin) {
         start.insert(start.end(), {"--kwin", "--screenshots", options.ScreenshotProgram});
         Log_ = RuntimeDir_ + "/kwin.log";
+    } else if (options.Kind == CompositorKind::Mutter) {
+        start.push_back("--mutter");
+        Log_ = RuntimeDir_ + "/mutter.log";
     }
     const int status = RunCommand(start, EnvironmentWith({}), 120s, {}, started);
     const std::string output = ReadText(started);
@@ -108,17 +111,17 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
         else if (StartsWith(line, "DBUS_SESSION_BUS_ADDRESS="))
             Bus_ = line.substr(line.find('=') + 1);
     }
-    const bool kwin = options.Kind == CompositorKind::KWin;
-    if (status != 0 || Socket_.empty() || (kwin ? Bus_.empty() : IpcSocket_.empty()))
-        Fail("tools/wayland-session did not start " + std::string(kwin ? "KWin" : "sway") + " (status " +
-             std::to_string(status) + "):\n" + output);
-    Trace(std::string(kwin ? "KWin" : "sway") + " up in " + RuntimeDir_);
+    const bool sway = options.Kind == CompositorKind::Sway;
+    if (status != 0 || Socket_.empty() || (sway ? IpcSocket_.empty() : Bus_.empty()))
+        Fail("tools/wayland-session did not start " + Name() + " (status " + std::to_string(status) + "):\n" +
+             output);
+    Trace(Name() + " up in " + RuntimeDir_);
 }
 
 Compositor::~Compositor()
 {
     RunCommand({ToolPath("wayland-session"), "stop", RuntimeDir_}, EnvironmentWith({}), 60s, {}, "/dev/null");
-    ShowLogIfFailed(Log_, Options_.Kind == CompositorKind::KWin ? "KWin" : "sway");
+    ShowLogIfFailed(Log_, Name());
     std::error_code ignored;
     std::filesystem::remove_all(RuntimeDir_, ignored);
     std::filesystem::remove_all(ClientRuntimeDir_, ignored);
@@ -126,10 +129,12 @@ Compositor::~Compositor()
 
 std::vector<std::string> Compositor::ClientEnvironment(const std::vector<std::string>& extra) const
 {
-    auto environment = Overridden(EnvironmentWith({"WAYLAND_DISPLAY=" + Socket_,
-                                                   "XDG_RUNTIME_DIR=" + ClientRuntimeDir_,
-                                                   "XCURSOR_PATH=" + CursorPath_, "XCURSOR_THEME=blank"}),
-                                  extra);
+    std::vector<std::string> session = {"WAYLAND_DISPLAY=" + Socket_, "XDG_RUNTIME_DIR=" + ClientRuntimeDir_,
+                                        "XCURSOR_PATH=" + CursorPath_, "XCURSOR_THEME=blank"};
+    // KWin's and mutter's clients share their session bus, as a desktop's do.
+    if (!Bus_.empty())
+        session.push_back("DBUS_SESSION_BUS_ADDRESS=" + Bus_);
+    auto environment = Overridden(EnvironmentWith(session), extra);
     std::erase_if(environment, [](const std::string& e) { return StartsWith(e, "DISPLAY="); });
     return environment;
 }
@@ -179,6 +184,8 @@ std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) co
 {
     if (Options_.Kind == CompositorKind::KWin)
         return FindKWinWindow(appId);
+    if (Options_.Kind == CompositorKind::Mutter)
+        return FindMutterWindow();
     // x y width height focused, of the view's content area in the layout.
     std::istringstream words(Query(
         "get_tree", {"--arg", "id", appId,
@@ -194,8 +201,19 @@ std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) co
     return window;
 }
 
+std::string Compositor::Name() const
+{
+    switch (Options_.Kind) {
+    case CompositorKind::KWin: return "KWin";
+    case CompositorKind::Mutter: return "mutter";
+    default: return "sway";
+    }
+}
+
 void Compositor::CloseWindow(const std::string& appId) const
 {
+    if (Options_.Kind == CompositorKind::Mutter)
+        Fail("mutter closes a window through its keybinding (the input client)");
     if (Options_.Kind == CompositorKind::KWin)
         KWinScript(appId, "w.closeWindow();");
     else

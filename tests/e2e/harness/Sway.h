@@ -1,8 +1,9 @@
 // A private Wayland compositor for a test, started by the scripts'
 // tools/wayland-session: sway, headless, with a configuration of our own (as
-// an unprivileged account of its own); or KWin on its virtual output, driven
+// an unprivileged account of its own); KWin on its virtual output, driven
 // through its scripting and read through its screenshot interface
-// (harness/KWin.cpp).
+// (harness/KWin.cpp); or mutter, headless, driven and read through its
+// remote desktop and screen cast (harness/Mutter.cpp).
 #pragma once
 
 #include "tests/e2e/harness/Image.h"
@@ -10,13 +11,19 @@
 #include "tests/e2e/harness/Process.h"
 
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace e2e {
 
-enum class CompositorKind { Sway, KWin };
+enum class CompositorKind { Sway, KWin, Mutter };
+
+inline std::ostream& operator<<(std::ostream& out, CompositorKind kind)
+{
+    return out << (kind == CompositorKind::KWin ? "KWin" : kind == CompositorKind::Mutter ? "mutter" : "sway");
+}
 
 struct CompositorOptions {
     CompositorKind Kind = CompositorKind::Sway;
@@ -37,7 +44,6 @@ struct WaylandWindow {
     Point Origin;
     Point Size;
     bool Focused = false;
-    bool Resizing = false;   // in an interactive resize (KWin only)
     bool Minimized = false;  // KWin only
     std::string Title;
 };
@@ -51,6 +57,7 @@ public:
     Compositor& operator=(const Compositor&) = delete;
 
     CompositorKind Kind() const { return Options_.Kind; }
+    std::string Name() const;
     OutputScale Scale() const { return Scale_; }
     Point OutputSize() const { return {Options_.Width, Options_.Height}; }
     // The current environment with the compositor's socket named (by its
@@ -78,8 +85,12 @@ public:
     // (KWin only).
     void SetMaximized(const std::string& appId, bool maximized) const;
     void SetMinimized(const std::string& appId, bool minimized) const;
-    // A region of the output, in device pixels, through KWin's screenshots.
+    // A region of the output, in device pixels, through KWin's screenshots
+    // or mutter's screen cast.
     Image CaptureThroughKWin(Point origin, Point size) const;
+    Image CaptureThroughMutter(Point origin, Point size) const;
+    // mutter's screen cast, which the input client made (its PipeWire node).
+    void UseScreenCast(const std::string& node) { CastNode_ = node; }
 
 private:
     CompositorOptions Options_;
@@ -90,11 +101,13 @@ private:
     std::string Socket_;           // the Wayland socket's path
     std::string IpcSocket_;
     std::string Log_;              // sway's own output
-    std::string Bus_;              // KWin's session bus
+    std::string Bus_;              // KWin's or mutter's session bus
+    std::string CastNode_;
     // KWin's scripting: runs `body` for each window with this app_id (as
     // `w`) and returns what the script printed on its one line.
     std::string KWinScript(const std::string& appId, const std::string& body) const;
     std::optional<WaylandWindow> FindKWinWindow(const std::string& appId) const;
+    std::optional<WaylandWindow> FindMutterWindow() const;
 };
 
 }  // namespace e2e

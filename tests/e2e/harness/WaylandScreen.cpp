@@ -18,6 +18,8 @@ Image Capture(const Compositor& compositor, Point origin, Point size)
     // and ours cut out of it.
     if (compositor.Kind() == CompositorKind::KWin)
         return compositor.CaptureThroughKWin(origin, size);
+    if (compositor.Kind() == CompositorKind::Mutter)
+        return compositor.CaptureThroughMutter(origin, size);
     const OutputScale scale = compositor.Scale();
     const Point output = compositor.OutputSize();
     const int outputWidth = scale.GridBefore(output.X);

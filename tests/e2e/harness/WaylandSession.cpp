@@ -9,10 +9,12 @@ namespace e2e {
 
 namespace {
 
-std::vector<std::string> ProgramEnvironment(const Compositor& compositor, const Target& target)
+std::vector<std::string> ProgramEnvironment(const Compositor& compositor, const Target& target,
+                                            const std::vector<std::string>& more = {})
 {
     auto extra = target.Environment;
     extra.push_back("QT_QPA_PLATFORM=wayland");
+    extra.insert(extra.end(), more.begin(), more.end());
     return compositor.ClientEnvironment(extra);
 }
 
@@ -36,12 +38,12 @@ const Reference& WaylandReference(const Compositor& compositor, const Target& ta
 }
 
 WaylandSession::WaylandSession(Compositor& compositor, VirtualInput& input, const Target& target,
-                               const std::string& appId)
+                               const std::string& appId, const std::vector<std::string>& environment)
     : Compositor_(compositor), Input_(input), AppId_(appId)
 {
     Log_ = ArtifactPath("program", "log");
     std::optional<WaylandWindow> found;
-    Program_ = Launch(target, ProgramEnvironment(compositor, target), Log_, 60s, [&] {
+    Program_ = Launch(target, ProgramEnvironment(compositor, target, environment), Log_, 60s, [&] {
         found = Compositor_.FindWindow(AppId_);
         return found && found->Size.X > 0;
     }, "window with app_id '" + AppId_ + "'");
@@ -71,6 +73,11 @@ WaylandWindow WaylandSession::Locate() const
     if (!found)
         Fail("the program's window is gone from sway's tree");
     return *found;
+}
+
+std::string WaylandSession::Output() const
+{
+    return ReadText(Log_);
 }
 
 Point WaylandSession::ClientSize() const
@@ -148,7 +155,11 @@ Point WaylandSession::ChangeScale(double scale)
 Point WaylandSession::SetMaximized(bool maximized)
 {
     const Point before = Window_.Size;
-    Compositor_.SetMaximized(AppId_, maximized);
+    // mutter maximizes and restores through its own keybindings.
+    if (Compositor_.Kind() == CompositorKind::Mutter)
+        Input_.Chord("Super_L", maximized ? "Up" : "Down");
+    else
+        Compositor_.SetMaximized(AppId_, maximized);
     WaitUntil(10s, 50ms, [&] {
         Window_ = Locate();
         return Window_.Size != before;
@@ -172,7 +183,10 @@ std::optional<int> WaylandSession::Close(Clock::duration timeout)
     // A second close finds the window gone already; the program may still
     // be on its way out.
     if (Compositor_.FindWindow(AppId_)) {
-        Compositor_.CloseWindow(AppId_);
+        if (Compositor_.Kind() == CompositorKind::Mutter)
+            Input_.Chord("Alt_L", "F4");
+        else
+            Compositor_.CloseWindow(AppId_);
         Trace("close sent");
     }
     const auto status = Program_->Wait(timeout);

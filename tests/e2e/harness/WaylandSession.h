@@ -30,7 +30,7 @@ public:
     // Starts the program; returns once its window is mapped, holds the
     // keyboard focus and has stopped changing.
     WaylandSession(Compositor& compositor, VirtualInput& input, const Target& target,
-                   const std::string& appId = "ruler");
+                   const std::string& appId = "ruler", const std::vector<std::string>& environment = {});
     ~WaylandSession() override;
 
     Process& Program() override { return *Program_; }
@@ -40,6 +40,8 @@ public:
     // program asked for it.
     Point LogicalSize() const;
     bool Focused() const;
+    // What the program has written so far.
+    std::string Output() const;
     // As the compositor reports the window now.
     WaylandWindow Now() const { return Locate(); }
     // Maximized or restored by the compositor; waits until the window's
