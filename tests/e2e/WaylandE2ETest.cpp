@@ -47,6 +47,10 @@ protected:
         options.Scale = scale;
         options.ScreenshotProgram = KWinCapturePath;
         Sway = std::make_unique<Compositor>(options);
+        // Where the harness cannot read the pixels, nothing is started: the
+        // scenario is skipped (DesktopTest).
+        if (!Sway->WhyNoPixels().empty())
+            return;
         // The devices exist before the program binds the seat.
         Input = std::make_unique<VirtualInput>(*Sway, kind == CompositorKind::Mutter ? MutterRemotePath
                                                                                       : InputClientPath);
@@ -334,24 +338,32 @@ std::string DesktopName(CompositorKind kind)
 
 const auto kDesktops = ::testing::Values(CompositorKind::KWin, CompositorKind::Mutter);
 
+// Each scenario starts on its compositor as it sets up; where that one
+// cannot show the harness its pixels, the scenario is skipped, saying why.
 template <typename Param>
 class DesktopTest : public OnWayland, public ::testing::WithParamInterface<Param> {
 protected:
-    void StartOn(CompositorKind kind, const std::vector<std::string>& environment = {})
+    virtual CompositorKind Desktop() const = 0;
+    virtual std::vector<std::string> Environment() const { return {}; }
+
+    void SetUp() override
     {
-        OnWayland::Start(1, kind, environment);
+        OnWayland::Start(1, Desktop(), Environment());
+        const std::string missing = Sway->WhyNoPixels();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
     }
+
     Point LayoutSize() const { return {Layout.ClientWidth(), Layout.ClientHeight()}; }
 };
 
 class OnDesktop : public DesktopTest<CompositorKind> {
 protected:
-    void Start() { StartOn(GetParam()); }
+    CompositorKind Desktop() const override { return GetParam(); }
 };
 
 TEST_P(OnDesktop, OpensAtTheDesignedSizeWithTheStrip)
 {
-    Start();
     EXPECT_EQ(App->ClientSize(), LayoutSize());
     // KWin tells the window's title (mutter's is the program's own drawing).
     if (GetParam() == CompositorKind::KWin) {
@@ -371,7 +383,6 @@ TEST_P(OnDesktop, OpensAtTheDesignedSizeWithTheStrip)
 // window has its designed size again and the strip its offset.
 TEST_P(OnDesktop, MaximizeWidensTheViewportAndRestoreIsExact)
 {
-    Start();
     const Image normal = App->Settle();
     const Image bar = normal.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight());
 
@@ -402,7 +413,6 @@ TEST_P(OnDesktop, MaximizeWidensTheViewportAndRestoreIsExact)
 
 TEST_P(OnDesktop, ADragMovesTheStripByThePointersPixels)
 {
-    Start();
     DragStrip(DragCases().front());
 }
 
@@ -410,7 +420,6 @@ TEST_P(OnDesktop, ADragMovesTheStripByThePointersPixels)
 // focus as it opens.
 TEST_P(OnDesktop, KeysMoveTheStripFromTheStart)
 {
-    Start();
     const auto& cases = KeysCases();
     PressKeys(*std::find_if(cases.begin(), cases.end(),
                             [](const KeysCase& c) { return std::string(c.Name) == "PageDownTwicePageUp"; }));
@@ -419,7 +428,6 @@ TEST_P(OnDesktop, KeysMoveTheStripFromTheStart)
 // Closed by the compositor (KWin's close, mutter's Alt+F4).
 TEST_P(OnDesktop, ClosingTheWindowEndsTheProgramWithExitCodeZero)
 {
-    Start();
     ExpectOffset(0, "as opened", true);
     EXPECT_EQ(App->Close(), std::optional<int>(0));
 }
@@ -447,14 +455,20 @@ std::ostream& operator<<(std::ostream& out, const FrameDragCase& c)
 std::set<std::pair<int, int>> OfferedSizes(const std::string& log)
 {
     std::set<std::pair<int, int>> sizes;
-    const std::regex configure(R"(xdg_toplevel@\d+\.configure\((\d+), (\d+),)");
+    // "xdg_toplevel@28.configure(994, 195, ...": "#28" since libwayland 1.23.
+    const std::regex configure(R"(xdg_toplevel[@#]\d+\.configure\((\d+), (\d+),)");
     for (auto it = std::sregex_iterator(log.begin(), log.end(), configure); it != std::sregex_iterator(); ++it)
         if (std::stoi((*it)[1]) > 0 && std::stoi((*it)[2]) > 0)
             sizes.emplace(std::stoi((*it)[1]), std::stoi((*it)[2]));
     return sizes;
 }
 
-class FrameDrag : public DesktopTest<std::tuple<CompositorKind, FrameDragCase>> {};
+// With the program's Wayland log, which shows what the compositor offers.
+class FrameDrag : public DesktopTest<std::tuple<CompositorKind, FrameDragCase>> {
+protected:
+    CompositorKind Desktop() const override { return std::get<0>(GetParam()); }
+    std::vector<std::string> Environment() const override { return {"WAYLAND_DEBUG=client"}; }
+};
 
 // The compositor takes the press as a resize and offers the window other
 // sizes as the pointer moves; the window keeps its size, and the picture of
@@ -463,7 +477,6 @@ class FrameDrag : public DesktopTest<std::tuple<CompositorKind, FrameDragCase>> 
 TEST_P(FrameDrag, NeverChangesTheWindowsSize)
 {
     const FrameDragCase& c = std::get<1>(GetParam());
-    StartOn(std::get<0>(GetParam()), {"WAYLAND_DEBUG=client"});
     const Point size = App->ClientSize();
     // The content and what lies right of it and below, where a frame that
     // grew would show; not the title bar, which mutter's resize grab
@@ -508,11 +521,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Minimized and shown again through KWin's scripting (mutter, without GNOME
 // Shell, has nothing that shows a minimized window again).
-class OnKWin : public DesktopTest<CompositorKind> {};
+class OnKWin : public DesktopTest<CompositorKind> {
+protected:
+    CompositorKind Desktop() const override { return CompositorKind::KWin; }
+};
 
 TEST_F(OnKWin, MinimizedAndShownAgainTheWindowKeepsItsSizeAndStrip)
 {
-    StartOn(CompositorKind::KWin);
     Stroke(600, kGrabRow, 300);
     ExpectOffset(-300, "before minimizing");
     App->SetMinimized(true);

@@ -110,6 +110,21 @@ std::optional<WaylandWindow> Compositor::FindKWinWindow(const std::string& appId
     return window;
 }
 
+std::string Compositor::WhyNoPixels() const
+{
+    if (Options_.Kind != CompositorKind::KWin)
+        return "";
+    const auto [status, text] = RunForOutput(
+        {"gdbus", "introspect", "--session", "--dest", "org.kde.KWin", "--object-path", "/org/kde/KWin/ScreenShot2"},
+        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + Bus_}), 20s, "gdbus");
+    if (status == 0 && text.find("org.kde.KWin.ScreenShot2") != std::string::npos)
+        return "";
+    // KWin 6 composites with OpenGL only on a GPU's render node; without,
+    // it paints with QPainter, and its screenshot effect needs OpenGL.
+    return "KWin offers no screenshots here (no org.kde.KWin.ScreenShot2): it composites without OpenGL" +
+           std::string(std::filesystem::exists("/dev/dri") ? "" : " (no GPU: /dev/dri is missing)");
+}
+
 void Compositor::SetMaximized(const std::string& appId, bool maximized) const
 {
     if (Options_.Kind != CompositorKind::KWin)

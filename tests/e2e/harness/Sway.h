@@ -91,6 +91,8 @@ public:
     Image CaptureThroughMutter(Point origin, Point size) const;
     // mutter's screen cast, which the input client made (its PipeWire node).
     void UseScreenCast(const std::string& node) { CastNode_ = node; }
+    // Why the harness cannot read this compositor's pixels; "" when it can.
+    std::string WhyNoPixels() const;
 
 private:
     CompositorOptions Options_;

@@ -83,12 +83,15 @@ public:
                           QStringLiteral("PipeWireStreamAdded"), this, SLOT(OnStreamAdded(uint))))
             Die("cannot watch the screen cast's stream");
         Check(Session_->call(QStringLiteral("Start")), "Start");
-        QTimer::singleShot(20000, [] { Die("mutter made no screen cast stream within 20 s"); });
+        Deadline_.setSingleShot(true);
+        connect(&Deadline_, &QTimer::timeout, [] { Die("mutter made no screen cast stream within 20 s"); });
+        Deadline_.start(20000);
     }
 
 private slots:
     void OnStreamAdded(uint node)
     {
+        Deadline_.stop();
         // mutter makes a session's pointer and keyboard with their first
         // events, and the clients bound to the seat then take them anew: the
         // first events would be lost to a program already running. They
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<QDBusInterface> Session_;
     QDBusObjectPath Stream_;
     std::unique_ptr<QSocketNotifier> Commands_;
+    QTimer Deadline_;
 };
 
 }  // namespace
