@@ -1,7 +1,6 @@
-// The compositor's KWin half: windows found, closed and maximized through
-// KWin's scripting (a script loaded over D-Bus, which prints its answer to
-// KWin's log), pixels read through its screenshot interface.
-#include "tests/e2e/harness/Sway.h"
+#include "tests/e2e/harness/KWin.h"
+
+#include "tests/e2e/harness/Process.h"
 
 #include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/Target.h"
@@ -33,11 +32,11 @@ std::optional<std::string> PrintedLine(const std::string& log, const std::string
 
 }  // namespace
 
-std::string Compositor::KWinScript(const std::string& appId, const std::string& body) const
+std::string RunKWinScript(const KWinSession& kwin, const std::string& appId, const std::string& body)
 {
     static int scripts = 0;
     const std::string name = "ruler" + std::to_string(getpid()) + "_" + std::to_string(++scripts);
-    const std::string path = RuntimeDir_ + "/" + name + ".js";
+    const std::string path = kwin.Directory + "/" + name + ".js";
     {
         // KWin 5 lists its windows as clients, KWin 6 as windows.
         std::ofstream out(path);
@@ -54,7 +53,7 @@ std::string Compositor::KWinScript(const std::string& appId, const std::string& 
         if (!out)
             Fail("cannot write " + path);
     }
-    const auto environment = EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + Bus_});
+    const auto environment = EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + kwin.Bus});
     const auto call = [&](const std::string& object, const std::string& method,
                           const std::vector<std::string>& arguments) {
         std::vector<std::string> command = {"gdbus", "call", "--session", "--dest", "org.kde.KWin",
@@ -73,7 +72,7 @@ std::string Compositor::KWinScript(const std::string& appId, const std::string& 
     if (call("/Scripting/Script" + id, "org.kde.kwin.Script.run", {}).Status != 0)
         call("/Scripting", "org.kde.kwin.Scripting.start", {});
     std::optional<std::string> said;
-    WaitUntil(10s, 20ms, [&] { return (said = PrintedLine(Log_, name)).has_value(); });
+    WaitUntil(10s, 20ms, [&] { return (said = PrintedLine(kwin.Log, name)).has_value(); });
     call("/Scripting", "org.kde.kwin.Scripting.unloadScript", {name});
     std::filesystem::remove(path);
     if (!said)
@@ -81,11 +80,11 @@ std::string Compositor::KWinScript(const std::string& appId, const std::string& 
     return *said;
 }
 
-std::optional<WaylandWindow> Compositor::FindKWinWindow(const std::string& appId) const
+std::optional<KWinWindow> FindKWinWindow(const KWinSession& kwin, const std::string& appId)
 {
     // The buffer is the content area: KWin draws the frame around it.
-    std::istringstream words(KWinScript(
-        appId, "var g = w.bufferGeometry; "
+    std::istringstream words(RunKWinScript(
+        kwin, appId, "var g = w.bufferGeometry; "
                "said.push(g.x, g.y, g.width, g.height, w.active, w.minimized, "
                "encodeURIComponent(w.caption)); break;"));
     double x, y, width, height;
@@ -93,30 +92,28 @@ std::optional<WaylandWindow> Compositor::FindKWinWindow(const std::string& appId
     words >> x >> y >> width >> height >> active >> minimized >> title;
     if (words.fail())
         return std::nullopt;
-    WaylandWindow window;
+    KWinWindow window;
     window.Origin = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
     window.Size = {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
-    window.Focused = active == "true";
+    window.Active = active == "true";
     window.Minimized = minimized == "true";
     // The caption came percent-encoded, as one word.
     for (std::size_t i = 0; i < title.size(); ++i) {
         if (title[i] == '%' && i + 2 < title.size()) {
-            window.Title += static_cast<char>(std::stoi(title.substr(i + 1, 2), nullptr, 16));
+            window.Caption += static_cast<char>(std::stoi(title.substr(i + 1, 2), nullptr, 16));
             i += 2;
         } else {
-            window.Title += title[i];
+            window.Caption += title[i];
         }
     }
     return window;
 }
 
-std::string Compositor::WhyNoPixels() const
+std::string WhyKWinTakesNoScreenshots(const KWinSession& kwin)
 {
-    if (Options_.Kind != CompositorKind::KWin)
-        return "";
     const auto [status, text] = RunForOutput(
         {"gdbus", "introspect", "--session", "--dest", "org.kde.KWin", "--object-path", "/org/kde/KWin/ScreenShot2"},
-        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + Bus_}), 20s, "gdbus");
+        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + kwin.Bus}), 20s, "gdbus");
     if (status == 0 && text.find("org.kde.KWin.ScreenShot2") != std::string::npos)
         return "";
     // KWin 6 composites with OpenGL only on a GPU's render node; without,
@@ -125,46 +122,47 @@ std::string Compositor::WhyNoPixels() const
            std::string(std::filesystem::exists("/dev/dri") ? "" : " (no GPU: /dev/dri is missing)");
 }
 
-void Compositor::SetMaximized(const std::string& appId, bool maximized) const
+void SetKWinMaximized(const KWinSession& kwin, const std::string& appId, bool maximized)
 {
-    if (Options_.Kind != CompositorKind::KWin)
-        Fail("windows are maximized by the compositor only on KWin");
     const std::string both = maximized ? "true" : "false";
-    KWinScript(appId, "w.setMaximize(" + both + ", " + both + ");");
+    RunKWinScript(kwin, appId, "w.setMaximize(" + both + ", " + both + ");");
 }
 
-void Compositor::SetMinimized(const std::string& appId, bool minimized) const
+void CloseKWinWindow(const KWinSession& kwin, const std::string& appId)
 {
-    if (Options_.Kind != CompositorKind::KWin)
-        Fail("windows are minimized by the compositor only on KWin");
-    KWinScript(appId, std::string("w.minimized = ") + (minimized ? "true" : "false") + ";");
+    RunKWinScript(kwin, appId, "w.closeWindow();");
+}
+
+void SetKWinMinimized(const KWinSession& kwin, const std::string& appId, bool minimized)
+{
+    RunKWinScript(kwin, appId, std::string("w.minimized = ") + (minimized ? "true" : "false") + ";");
     const bool done = WaitUntil(10s, 50ms, [&] {
-        const auto window = FindKWinWindow(appId);
+        const auto window = FindKWinWindow(kwin, appId);
         return window && window->Minimized == minimized;
     });
     if (!done)
         Fail(std::string("KWin did not ") + (minimized ? "minimize" : "show again") + " the window");
 }
 
-Image Compositor::CaptureThroughKWin(Point origin, Point size) const
+Image CaptureKWin(const KWinSession& kwin, OutputScale scale, Point origin, Point size)
 {
     // KWin takes the region in logical units and gives it in device pixels;
     // the region is taken on logical edges around ours and ours cut out.
-    const int left = static_cast<int>(std::floor(origin.X / Scale_.Factor()));
-    const int top = static_cast<int>(std::floor(origin.Y / Scale_.Factor()));
-    const int right = static_cast<int>(std::ceil((origin.X + size.X) / Scale_.Factor()));
-    const int bottom = static_cast<int>(std::ceil((origin.Y + size.Y) / Scale_.Factor()));
+    const int left = static_cast<int>(std::floor(origin.X / scale.Factor()));
+    const int top = static_cast<int>(std::floor(origin.Y / scale.Factor()));
+    const int right = static_cast<int>(std::ceil((origin.X + size.X) / scale.Factor()));
+    const int bottom = static_cast<int>(std::ceil((origin.Y + size.Y) / scale.Factor()));
     const std::string path = ArtifactPath("capture", "ppm");
     const auto [status, text] = RunForOutput(
-        {Options_.ScreenshotProgram, std::to_string(left), std::to_string(top), std::to_string(right - left),
+        {kwin.ScreenshotProgram, std::to_string(left), std::to_string(top), std::to_string(right - left),
          std::to_string(bottom - top), path},
-        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + Bus_}), 20s, "kwin_capture");
+        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + kwin.Bus}), 20s, "kwin_capture");
     if (status != 0)
         Fail("kwin_capture failed with status " + std::to_string(status) + ":\n" + text);
     const Image grabbed = Image::ReadPpm(path);
     std::filesystem::remove(path);
     Image region(size.X, size.Y, kOffScreen);
-    const Point start = Scale_.ToDevice(Point{left, top});
+    const Point start = scale.ToDevice(Point{left, top});
     for (int y = 0; y < size.Y; ++y)
         for (int x = 0; x < size.X; ++x) {
             const int gx = origin.X + x - start.X;

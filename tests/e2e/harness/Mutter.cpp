@@ -1,11 +1,6 @@
-// The compositor's mutter half: pixels read from the screen cast the input
-// client made (one frame through GStreamer's PipeWire source), and the
-// program's window found in them. Without GNOME Shell nothing tells from
-// outside where a window is: on mutter Qt draws the window's frame itself
-// (mutter offers no frames of its own to Wayland clients), borders and
-// title bar in the window colour of Qt's palette, which the desktop behind
-// never shows; the frame is found by that colour.
-#include "tests/e2e/harness/Sway.h"
+#include "tests/e2e/harness/Mutter.h"
+
+#include "tests/e2e/harness/Process.h"
 
 #include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/Target.h"
@@ -24,20 +19,20 @@ constexpr std::uint32_t kFrameColour = Rgb(239, 239, 239);
 
 }  // namespace
 
-Image Compositor::CaptureThroughMutter(Point origin, Point size) const
+Image CaptureMutter(const MutterCast& cast, Point origin, Point size)
 {
-    if (CastNode_.empty())
+    if (cast.Node.empty())
         Fail("mutter's screen cast is not made yet (the input client makes it)");
     const std::string path = ArtifactPath("capture", "rgb");
     const auto [status, text] = RunForOutput(
-        {"gst-launch-1.0", "-q", "pipewiresrc", "path=" + CastNode_, "num-buffers=1", "!", "videoconvert", "!",
+        {"gst-launch-1.0", "-q", "pipewiresrc", "path=" + cast.Node, "num-buffers=1", "!", "videoconvert", "!",
          "video/x-raw,format=RGB", "!", "filesink", "location=" + path},
-        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + Bus_, "XDG_RUNTIME_DIR=" + RuntimeDir_}), 20s,
+        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + cast.Bus, "XDG_RUNTIME_DIR=" + cast.RuntimeDir}), 20s,
         "gst-launch");
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::filesystem::remove(path);
-    const Point output = OutputSize();
+    const Point output = cast.Output;
     if (status != 0 || bytes.size() != static_cast<std::size_t>(output.X) * output.Y * 3)
         Fail("no frame of " + std::to_string(output.X) + " x " + std::to_string(output.Y) +
              " from mutter's screen cast (gst-launch-1.0 status " + std::to_string(status) + ", " +
@@ -56,10 +51,9 @@ Image Compositor::CaptureThroughMutter(Point origin, Point size) const
     return region;
 }
 
-std::optional<WaylandWindow> Compositor::FindMutterWindow() const
+std::optional<QtFrame> FindQtFrame(const Image& screen)
 {
-    const Point output = OutputSize();
-    const Image screen = CaptureThroughMutter({0, 0}, output);
+    const Point output{screen.Width, screen.Height};
     // The frame's bounds: every pixel of its colour is the frame's or the
     // window's own.
     int left = output.X, top = output.Y, right = -1, bottom = -1;
@@ -89,13 +83,7 @@ std::optional<WaylandWindow> Compositor::FindMutterWindow() const
     if (contentLeft < 0)
         return std::nullopt;
     const int border = contentLeft - left;
-    WaylandWindow window;
-    window.Origin = {contentLeft, contentTop};
-    window.Size = {right - border + 1 - contentLeft, bottom - border + 1 - contentTop};
-    // mutter gives a new window the keyboard focus; nothing from outside
-    // says so: the keys sent show it.
-    window.Focused = true;
-    return window;
+    return QtFrame{{contentLeft, contentTop}, {right - border + 1 - contentLeft, bottom - border + 1 - contentTop}};
 }
 
 }  // namespace e2e

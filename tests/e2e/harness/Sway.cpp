@@ -182,10 +182,20 @@ void Compositor::SetScale(OutputScale scale)
 
 std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) const
 {
-    if (Options_.Kind == CompositorKind::KWin)
-        return FindKWinWindow(appId);
-    if (Options_.Kind == CompositorKind::Mutter)
-        return FindMutterWindow();
+    if (Options_.Kind == CompositorKind::KWin) {
+        const auto found = FindKWinWindow(KWin(), appId);
+        if (!found)
+            return std::nullopt;
+        return WaylandWindow{found->Origin, found->Size, found->Active, found->Minimized, found->Caption};
+    }
+    if (Options_.Kind == CompositorKind::Mutter) {
+        const auto found = FindQtFrame(CaptureMutter(Cast(), {0, 0}, OutputSize()));
+        if (!found)
+            return std::nullopt;
+        // mutter gives a new window the keyboard focus; nothing from outside
+        // says so: the keys sent show it.
+        return WaylandWindow{found->Origin, found->Size, true, false, ""};
+    }
     // x y width height focused, of the view's content area in the layout.
     std::istringstream words(Query(
         "get_tree", {"--arg", "id", appId,
@@ -215,9 +225,52 @@ void Compositor::CloseWindow(const std::string& appId) const
     if (Options_.Kind == CompositorKind::Mutter)
         Fail("mutter closes a window through its keybinding (the input client)");
     if (Options_.Kind == CompositorKind::KWin)
-        KWinScript(appId, "w.closeWindow();");
+        CloseKWinWindow(KWin(), appId);
     else
         Message({"[app_id=\"" + appId + "\"]", "kill"});
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+KWinSession Compositor::KWin() const
+{
+    return {Bus_, RuntimeDir_, Log_, Options_.ScreenshotProgram};
+}
+
+MutterCast Compositor::Cast() const
+{
+    return {CastNode_, Bus_, RuntimeDir_, OutputSize()};
+}
+
+void Compositor::SetMaximized(const std::string& appId, bool maximized) const
+{
+    if (Options_.Kind != CompositorKind::KWin)
+        Fail("windows are maximized by the compositor's scripting only on KWin");
+    SetKWinMaximized(KWin(), appId, maximized);
+}
+
+void Compositor::SetMinimized(const std::string& appId, bool minimized) const
+{
+    if (Options_.Kind != CompositorKind::KWin)
+        Fail("windows are minimized by the compositor's scripting only on KWin");
+    SetKWinMinimized(KWin(), appId, minimized);
+}
+
+Image Compositor::CaptureThroughKWin(Point origin, Point size) const
+{
+    return CaptureKWin(KWin(), Scale_, origin, size);
+}
+
+Image Compositor::CaptureThroughMutter(Point origin, Point size) const
+{
+    return CaptureMutter(Cast(), origin, size);
+}
+
+std::string Compositor::WhyNoPixels() const
+{
+    return Options_.Kind == CompositorKind::KWin ? WhyKWinTakesNoScreenshots(KWin()) : "";
 }
 
 }  // namespace e2e

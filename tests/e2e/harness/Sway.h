@@ -2,11 +2,13 @@
 // tools/wayland-session: sway, headless, with a configuration of our own (as
 // an unprivileged account of its own); KWin on its virtual output, driven
 // through its scripting and read through its screenshot interface
-// (harness/KWin.cpp); or mutter, headless, driven and read through its
-// remote desktop and screen cast (harness/Mutter.cpp).
+// (harness/KWin.h); or mutter, headless, driven and read through its
+// remote desktop and screen cast (harness/Mutter.h).
 #pragma once
 
 #include "tests/e2e/harness/Image.h"
+#include "tests/e2e/harness/KWin.h"
+#include "tests/e2e/harness/Mutter.h"
 #include "tests/e2e/harness/OutputScale.h"
 #include "tests/e2e/harness/Process.h"
 
@@ -105,11 +107,8 @@ private:
     std::string Log_;              // sway's own output
     std::string Bus_;              // KWin's or mutter's session bus
     std::string CastNode_;
-    // KWin's scripting: runs `body` for each window with this app_id (as
-    // `w`) and returns what the script printed on its one line.
-    std::string KWinScript(const std::string& appId, const std::string& body) const;
-    std::optional<WaylandWindow> FindKWinWindow(const std::string& appId) const;
-    std::optional<WaylandWindow> FindMutterWindow() const;
+    KWinSession KWin() const;
+    MutterCast Cast() const;
 };
 
 }  // namespace e2e
