@@ -4,6 +4,7 @@
 
 #include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/Target.h"
+#include "tests/e2e/harness/Wait.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,33 +20,57 @@ constexpr std::uint32_t kFrameColour = Rgb(239, 239, 239);
 
 }  // namespace
 
-Image CaptureMutter(const MutterCast& cast, Point origin, Point size)
+CastReader::CastReader(const std::string& node, const std::string& bus, const std::string& runtimeDir,
+                       Point output)
+    : Directory_(runtimeDir + "/cast"), Log_(ArtifactPath("cast", "log")), Output_(output)
 {
-    if (cast.Node.empty())
-        Fail("mutter's screen cast is not made yet (the input client makes it)");
-    const std::string path = ArtifactPath("capture", "rgb");
-    const auto [status, text] = RunForOutput(
-        {"gst-launch-1.0", "-q", "pipewiresrc", "path=" + cast.Node, "num-buffers=1", "!", "videoconvert", "!",
-         "video/x-raw,format=RGB", "!", "filesink", "location=" + path},
-        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + cast.Bus, "XDG_RUNTIME_DIR=" + cast.RuntimeDir}), 20s,
-        "gst-launch");
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::filesystem::remove(path);
-    const Point output = cast.Output;
-    if (status != 0 || bytes.size() != static_cast<std::size_t>(output.X) * output.Y * 3)
-        Fail("no frame of " + std::to_string(output.X) + " x " + std::to_string(output.Y) +
-             " from mutter's screen cast (gst-launch-1.0 status " + std::to_string(status) + ", " +
-             std::to_string(bytes.size()) + " bytes):\n" + text);
+    std::filesystem::create_directories(Directory_);
+    // The last few frames, each a file of raw RGB pixels.
+    Reader_ = std::make_unique<Process>(
+        std::vector<std::string>{"gst-launch-1.0", "-q", "pipewiresrc", "path=" + node, "!", "videoconvert", "!",
+                                 "video/x-raw,format=RGB", "!", "multifilesink",
+                                 "location=" + Directory_ + "/%08d.rgb", "max-files=4"},
+        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_RUNTIME_DIR=" + runtimeDir}), std::string(), -1,
+        Log_);
+}
+
+CastReader::~CastReader()
+{
+    Reader_.reset();
+    ShowLogIfFailed(Log_, "the screen cast's reader");
+}
+
+Image CastReader::Capture(Point origin, Point size) const
+{
+    const std::size_t whole = static_cast<std::size_t>(Output_.X) * Output_.Y * 3;
+    std::string bytes;
+    // The newest frame written to the end (the one being written may not
+    // be yet; the oldest may be going).
+    const bool got = WaitUntil(20s, 20ms, [&] {
+        std::vector<std::string> frames;
+        for (const auto& entry : std::filesystem::directory_iterator(Directory_))
+            frames.push_back(entry.path().string());
+        std::sort(frames.rbegin(), frames.rend());
+        for (const std::string& frame : frames) {
+            std::ifstream in(frame, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (bytes.size() == whole)
+                return true;
+        }
+        return false;
+    });
+    if (!got)
+        Fail("no frame of " + std::to_string(Output_.X) + " x " + std::to_string(Output_.Y) +
+             " from mutter's screen cast within 20 s:\n" + ReadText(Log_));
     Image region(size.X, size.Y, kOffScreen);
     for (int y = 0; y < size.Y; ++y)
         for (int x = 0; x < size.X; ++x) {
             const int gx = origin.X + x;
             const int gy = origin.Y + y;
-            if (gx < 0 || gy < 0 || gx >= output.X || gy >= output.Y)
+            if (gx < 0 || gy < 0 || gx >= Output_.X || gy >= Output_.Y)
                 continue;
             const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) +
-                            (static_cast<std::size_t>(gy) * output.X + gx) * 3;
+                            (static_cast<std::size_t>(gy) * Output_.X + gx) * 3;
             region.At(x, y) = Rgb(p[0], p[1], p[2]);
         }
     return region;

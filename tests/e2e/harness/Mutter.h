@@ -8,22 +8,37 @@
 #pragma once
 
 #include "tests/e2e/harness/Image.h"
+#include "tests/e2e/harness/Process.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace e2e {
 
-// mutter's screen cast of its monitor.
-struct MutterCast {
-    std::string Node;        // its PipeWire node
-    std::string Bus;         // mutter's session bus
-    std::string RuntimeDir;  // where PipeWire's socket is
-    Point Output;            // the monitor's size in device pixels
-};
+// mutter's screen cast of its monitor, read as it goes: mutter sends a frame
+// whenever the picture changes (and one as the reader starts), which the
+// reader keeps, so the newest one is the screen now. A reader started for
+// each picture would wait for the next change, as long as nothing changes.
+class CastReader {
+public:
+    // `node`: the cast's PipeWire node; `bus` and `runtimeDir` mutter's
+    // session bus and where PipeWire's socket is; `output` the monitor's
+    // size in device pixels.
+    CastReader(const std::string& node, const std::string& bus, const std::string& runtimeDir, Point output);
+    ~CastReader();
+    CastReader(const CastReader&) = delete;
+    CastReader& operator=(const CastReader&) = delete;
 
-// A region of the monitor, in device pixels.
-Image CaptureMutter(const MutterCast& cast, Point origin, Point size);
+    // A region of the monitor, in device pixels.
+    Image Capture(Point origin, Point size) const;
+
+private:
+    std::string Directory_;  // the frames
+    std::string Log_;
+    Point Output_;
+    std::unique_ptr<Process> Reader_;
+};
 
 // The content area inside the frame Qt draws, in a picture of the screen.
 struct QtFrame {

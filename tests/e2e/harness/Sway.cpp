@@ -120,6 +120,7 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
 
 Compositor::~Compositor()
 {
+    Cast_.reset();
     RunCommand({ToolPath("wayland-session"), "stop", RuntimeDir_}, EnvironmentWith({}), 60s, {}, "/dev/null");
     ShowLogIfFailed(Log_, Name());
     std::error_code ignored;
@@ -189,7 +190,7 @@ std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) co
         return WaylandWindow{found->Origin, found->Size, found->Active, found->Minimized, found->Caption};
     }
     if (Options_.Kind == CompositorKind::Mutter) {
-        const auto found = FindQtFrame(CaptureMutter(Cast(), {0, 0}, OutputSize()));
+        const auto found = FindQtFrame(CaptureThroughMutter({0, 0}, OutputSize()));
         if (!found)
             return std::nullopt;
         // mutter gives a new window the keyboard focus; nothing from outside
@@ -239,9 +240,9 @@ KWinSession Compositor::KWin() const
     return {Bus_, RuntimeDir_, Log_, Options_.ScreenshotProgram};
 }
 
-MutterCast Compositor::Cast() const
+void Compositor::UseScreenCast(const std::string& node)
 {
-    return {CastNode_, Bus_, RuntimeDir_, OutputSize()};
+    Cast_ = std::make_unique<CastReader>(node, Bus_, RuntimeDir_, OutputSize());
 }
 
 void Compositor::SetMaximized(const std::string& appId, bool maximized) const
@@ -265,7 +266,9 @@ Image Compositor::CaptureThroughKWin(Point origin, Point size) const
 
 Image Compositor::CaptureThroughMutter(Point origin, Point size) const
 {
-    return CaptureMutter(Cast(), origin, size);
+    if (!Cast_)
+        Fail("mutter's screen cast is not made yet (the input client makes it)");
+    return Cast_->Capture(origin, size);
 }
 
 std::string Compositor::WhyNoPixels() const

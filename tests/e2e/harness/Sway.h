@@ -92,7 +92,7 @@ public:
     Image CaptureThroughKWin(Point origin, Point size) const;
     Image CaptureThroughMutter(Point origin, Point size) const;
     // mutter's screen cast, which the input client made (its PipeWire node).
-    void UseScreenCast(const std::string& node) { CastNode_ = node; }
+    void UseScreenCast(const std::string& node);
     // Why the harness cannot read this compositor's pixels; "" when it can.
     std::string WhyNoPixels() const;
 
@@ -106,9 +106,8 @@ private:
     std::string IpcSocket_;
     std::string Log_;              // sway's own output
     std::string Bus_;              // KWin's or mutter's session bus
-    std::string CastNode_;
+    std::unique_ptr<CastReader> Cast_;
     KWinSession KWin() const;
-    MutterCast Cast() const;
 };
 
 }  // namespace e2e
