@@ -5,7 +5,9 @@
 // Qt in use takes fractional scales: at scale 2 the layout is the 192-DPI
 // one (at 1.5 the 144-DPI one) and the strip stays in device pixels, so a
 // drag of N device pixels pans N and the ticks are one device pixel wide,
-// 10 apart.
+// 10 apart. The window's frame is tried on KWin (KDE Plasma's compositor)
+// and mutter (GNOME's): opening, a drag of its edge and corner, maximize
+// and restore, minimize (KWin), a drag of the strip, keys and closing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,27 +26,38 @@
 #include "tests/e2e/harness/OutputScale.h"
 #include "tests/e2e/harness/Sway.h"
 #include "tests/e2e/harness/WaylandInput.h"
+#include "tests/e2e/harness/WaylandScreen.h"
 #include "tests/e2e/harness/WaylandSession.h"
 
 namespace e2e {
 namespace {
 
 std::string InputClientPath;
+std::string KWinCapturePath;
+std::string MutterRemotePath;
 
 class OnWayland : public StripScenario {
 protected:
-    void Start(double scale)
+    void Start(double scale, CompositorKind kind = CompositorKind::Sway,
+               const std::vector<std::string>& environment = {})
     {
         Layout.Dpi = OutputScale(scale).Dpi();
         CompositorOptions options;
+        options.Kind = kind;
         options.Scale = scale;
+        options.ScreenshotProgram = KWinCapturePath;
         Sway = std::make_unique<Compositor>(options);
+        // Where the harness cannot read the pixels, nothing is started: the
+        // scenario is skipped (DesktopTest).
+        if (!Sway->WhyNoPixels().empty())
+            return;
         // The devices exist before the program binds the seat.
-        Input = std::make_unique<VirtualInput>(*Sway, InputClientPath);
+        Input = std::make_unique<VirtualInput>(*Sway, kind == CompositorKind::Mutter ? MutterRemotePath
+                                                                                      : InputClientPath);
         // The strip is the same picture at every scale, fractional ones
         // included: one reference serves them all.
         Ref = &WaylandReference(*Sway, CurrentTarget());
-        App = std::make_unique<WaylandSession>(*Sway, *Input, CurrentTarget());
+        App = std::make_unique<WaylandSession>(*Sway, *Input, CurrentTarget(), "ruler", environment);
         Window = App.get();
     }
 
@@ -310,17 +324,234 @@ INSTANTIATE_TEST_SUITE_P(Wayland, ScaleChange,
                                            ScaleJourney{"Scale1_5To2", {1.5, 2}}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
+// ---------------------------------------------------------------- desktops
+
+// The window under the compositors of the desktops most users have, at
+// scale 1: KWin (KDE Plasma), which draws the window's frame itself, and
+// mutter (GNOME), which offers Wayland clients no frames, so that Qt draws
+// the window's own.
+std::string DesktopName(CompositorKind kind)
+{
+    return kind == CompositorKind::KWin ? "KWin" : "Mutter";
+}
+
+const auto kDesktops = ::testing::Values(CompositorKind::KWin, CompositorKind::Mutter);
+
+// Each scenario starts on its compositor as it sets up; where that one
+// cannot show the harness its pixels, the scenario is skipped, saying why.
+template <typename Param>
+class DesktopTest : public OnWayland, public ::testing::WithParamInterface<Param> {
+protected:
+    virtual CompositorKind Desktop() const = 0;
+    virtual std::vector<std::string> Environment() const { return {}; }
+
+    void SetUp() override
+    {
+        OnWayland::Start(1, Desktop(), Environment());
+        const std::string missing = Sway->WhyNoPixels();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+    }
+
+    Point LayoutSize() const { return {Layout.ClientWidth(), Layout.ClientHeight()}; }
+};
+
+class OnDesktop : public DesktopTest<CompositorKind> {
+protected:
+    CompositorKind Desktop() const override { return GetParam(); }
+};
+
+TEST_P(OnDesktop, OpensAtTheDesignedSizeWithTheStrip)
+{
+    EXPECT_EQ(App->ClientSize(), LayoutSize());
+    // KWin tells the window's title (mutter's is the program's own drawing).
+    if (GetParam() == CompositorKind::KWin) {
+        EXPECT_EQ(App->Now().Title, "Form1");
+        EXPECT_TRUE(App->Focused()) << "the window does not hold the keyboard focus";
+    }
+    ExpectOffset(0, "as opened", true);
+    const Image shot = App->Screenshot();
+    ExpectTicks(shot, 0, "as opened");
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectBarAtZero(shot);
+}
+
+// Maximized by the compositor's own means (KWin's scripting, mutter's
+// Super+Up), the viewport takes the whole gain in width, the margin right of
+// it moves out, the scroll bar keeps its size and place; restored, the
+// window has its designed size again and the strip its offset.
+TEST_P(OnDesktop, MaximizeWidensTheViewportAndRestoreIsExact)
+{
+    const Image normal = App->Settle();
+    const Image bar = normal.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight());
+
+    const Point maximized = App->SetMaximized(true);
+    ASSERT_GT(maximized.X, Layout.ClientWidth()) << "the compositor did not maximize the window";
+    const int wide = ViewportWidth();
+    EXPECT_EQ(wide, Layout.ViewportWidth() + maximized.X - Layout.ClientWidth());
+    ExpectOffset(0, "maximized", true);
+    const Image shot = App->Screenshot();
+    const std::uint32_t face = shot.At(maximized.X - 1, 0);
+    for (int x = wide; x < maximized.X; ++x)
+        EXPECT_EQ(shot.At(x, 50), face) << "x " << x;
+    EXPECT_NE(shot.At(wide - 1, 0), face);
+    EXPECT_EQ(shot.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
+        << Keep(shot, "maximized");
+    // The strip is dragged across the wider viewport.
+    Stroke(wide - 100, kGrabRow, wide - 600);
+    ExpectOffset(-500, "a drag while maximized");
+
+    EXPECT_EQ(App->SetMaximized(false), LayoutSize());
+    EXPECT_EQ(App->Now().Size, LayoutSize());
+    EXPECT_EQ(ViewportWidth(), Layout.ViewportWidth());
+    ExpectOffset(-500, "restored", true);
+    const Image restored = App->Screenshot();
+    EXPECT_EQ(restored.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
+        << Keep(restored, "restored");
+}
+
+TEST_P(OnDesktop, ADragMovesTheStripByThePointersPixels)
+{
+    DragStrip(DragCases().front());
+}
+
+// Keys reach the scroll bar from the start: the window has the keyboard
+// focus as it opens.
+TEST_P(OnDesktop, KeysMoveTheStripFromTheStart)
+{
+    const auto& cases = KeysCases();
+    PressKeys(*std::find_if(cases.begin(), cases.end(),
+                            [](const KeysCase& c) { return std::string(c.Name) == "PageDownTwicePageUp"; }));
+}
+
+// Closed by the compositor (KWin's close, mutter's Alt+F4).
+TEST_P(OnDesktop, ClosingTheWindowEndsTheProgramWithExitCodeZero)
+{
+    ExpectOffset(0, "as opened", true);
+    EXPECT_EQ(App->Close(), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, kDesktops,
+                         [](const auto& paramInfo) { return DesktopName(paramInfo.param); });
+
+// A press on the frame's right edge or its corner, dragged away: KWin's
+// resize zone lies just outside the content (Breeze draws no side or bottom
+// border), the border Qt draws on mutter is 3 pixels wide.
+struct FrameDragCase {
+    const char* Name;
+    Point Press;  // from the content's bottom-right corner, device pixels
+    Point By;
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameDragCase& c)
+{
+    return out << c.Name;
+}
+
+// The sizes the compositor offered the window (xdg_toplevel.configure, as
+// the program's Wayland log shows them); none of 0, which leaves the size to
+// the window.
+std::set<std::pair<int, int>> OfferedSizes(const std::string& log)
+{
+    std::set<std::pair<int, int>> sizes;
+    // "xdg_toplevel@28.configure(994, 195, ...": "#28" since libwayland 1.23.
+    const std::regex configure(R"(xdg_toplevel[@#]\d+\.configure\((\d+), (\d+),)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), configure); it != std::sregex_iterator(); ++it)
+        if (std::stoi((*it)[1]) > 0 && std::stoi((*it)[2]) > 0)
+            sizes.emplace(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    return sizes;
+}
+
+// With the program's Wayland log, which shows what the compositor offers.
+class FrameDrag : public DesktopTest<std::tuple<CompositorKind, FrameDragCase>> {
+protected:
+    CompositorKind Desktop() const override { return std::get<0>(GetParam()); }
+    std::vector<std::string> Environment() const override { return {"WAYLAND_DEBUG=client"}; }
+};
+
+// The compositor takes the press as a resize and offers the window other
+// sizes as the pointer moves; the window keeps its size, and the picture of
+// it and around it stays the same throughout, not only once the button is
+// up.
+TEST_P(FrameDrag, NeverChangesTheWindowsSize)
+{
+    const FrameDragCase& c = std::get<1>(GetParam());
+    const Point size = App->ClientSize();
+    // The content and what lies right of it and below, where a frame that
+    // grew would show; not the title bar, which mutter's resize grab
+    // (taking the keyboard) shows inactive meanwhile.
+    const Point around{-40, 0};
+    const Point aroundSize{size.X + 200, size.Y + 100};
+    const auto surroundings = [&] {
+        App->Settle();
+        const Point origin = App->ClientOrigin();
+        return Capture(*Sway, {origin.X + around.X, origin.Y + around.Y}, aroundSize);
+    };
+    const Image before = surroundings();
+    const std::size_t offeredBefore = OfferedSizes(App->Output()).size();
+    const Point press{size.X + c.Press.X, size.Y + c.Press.Y};
+    App->MoveTo(press.X, press.Y);
+    App->Press();
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps; ++step) {
+        App->MoveTo(press.X + c.By.X * step / kSteps, press.Y + c.By.Y * step / kSteps);
+        const Image during = surroundings();
+        EXPECT_EQ(App->Now().Size, size) << "during the drag, step " << step;
+        EXPECT_TRUE(during == before) << "the picture changed during the drag, step " << step << ": "
+                                      << Keep(during, "frame-drag");
+    }
+    App->Release();
+    EXPECT_GT(OfferedSizes(App->Output()).size(), offeredBefore)
+        << "the compositor offered no other size: the press was not on its resize zone";
+    const Image after = surroundings();
+    EXPECT_EQ(App->Now().Size, size) << "after the drag";
+    EXPECT_TRUE(after == before) << "the picture changed after the drag: " << Keep(after, "after-frame-drag");
+    ExpectOffset(0, "after the drag", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, FrameDrag,
+    ::testing::Combine(kDesktops, ::testing::Values(FrameDragCase{"RightEdgeBy100", {1, -100}, {100, 0}},
+                                                    FrameDragCase{"CornerBy100And60", {1, 1}, {100, 60}},
+                                                    FrameDragCase{"RightEdgeInBy100", {1, -100}, {-100, 0}})),
+    [](const auto& paramInfo) {
+        return std::string(std::get<1>(paramInfo.param).Name) + "_" + DesktopName(std::get<0>(paramInfo.param));
+    });
+
+// Minimized and shown again through KWin's scripting (mutter, without GNOME
+// Shell, has nothing that shows a minimized window again).
+class OnKWin : public DesktopTest<CompositorKind> {
+protected:
+    CompositorKind Desktop() const override { return CompositorKind::KWin; }
+};
+
+TEST_F(OnKWin, MinimizedAndShownAgainTheWindowKeepsItsSizeAndStrip)
+{
+    Stroke(600, kGrabRow, 300);
+    ExpectOffset(-300, "before minimizing");
+    App->SetMinimized(true);
+    App->SetMinimized(false);
+    EXPECT_EQ(App->Now().Size, LayoutSize());
+    ExpectOffset(-300, "shown again", true);
+}
+
 }  // namespace
 }  // namespace e2e
 
 int main(int argc, char** argv)
 {
-    // --input-client=PATH: the virtual pointer and keyboard client.
+    // --input-client=PATH: the virtual pointer and keyboard client;
+    // --kwin-capture=PATH: what reads KWin's screenshots; --mutter-remote=PATH:
+    // mutter's pointer, keyboard and screen cast.
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--input-client=", 0) == 0)
             e2e::InputClientPath = arg.substr(std::string("--input-client=").size());
+        else if (arg.rfind("--kwin-capture=", 0) == 0)
+            e2e::KWinCapturePath = arg.substr(std::string("--kwin-capture=").size());
+        else if (arg.rfind("--mutter-remote=", 0) == 0)
+            e2e::MutterRemotePath = arg.substr(std::string("--mutter-remote=").size());
         else
             argv[kept++] = argv[i];
     }

@@ -89,10 +89,17 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
     // The scripts' compositor (tools/wayland-session): sway as an account of
     // its own, up once its IPC socket answers with the output configured.
     const std::string started = ArtifactPath("wayland-session", "out");
-    const int status = RunCommand({ToolPath("wayland-session"), "start", RuntimeDir_, Scale_.Text(), "--size",
-                                   std::to_string(options.Width) + "x" + std::to_string(options.Height),
-                                   "--config", config, "--cursors", CursorPath_},
-                                  EnvironmentWith({}), 120s, {}, started);
+    std::vector<std::string> start = {ToolPath("wayland-session"), "start", RuntimeDir_, Scale_.Text(), "--size",
+                                      std::to_string(options.Width) + "x" + std::to_string(options.Height),
+                                      "--config", config, "--cursors", CursorPath_};
+    if (options.Kind == CompositorKind::KWin) {
+        start.insert(start.end(), {"--kwin", "--screenshots", options.ScreenshotProgram});
+        Log_ = RuntimeDir_ + "/kwin.log";
+    } else if (options.Kind == CompositorKind::Mutter) {
+        start.push_back("--mutter");
+        Log_ = RuntimeDir_ + "/mutter.log";
+    }
+    const int status = RunCommand(start, EnvironmentWith({}), 120s, {}, started);
     const std::string output = ReadText(started);
     std::filesystem::remove(started);
     std::istringstream lines(output);
@@ -101,16 +108,21 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
             Socket_ = RuntimeDir_ + "/" + line.substr(line.find('=') + 1);
         else if (StartsWith(line, "SWAYSOCK="))
             IpcSocket_ = line.substr(line.find('=') + 1);
+        else if (StartsWith(line, "DBUS_SESSION_BUS_ADDRESS="))
+            Bus_ = line.substr(line.find('=') + 1);
     }
-    if (status != 0 || Socket_.empty() || IpcSocket_.empty())
-        Fail("tools/wayland-session did not start sway (status " + std::to_string(status) + "):\n" + output);
-    Trace("sway up in " + RuntimeDir_);
+    const bool sway = options.Kind == CompositorKind::Sway;
+    if (status != 0 || Socket_.empty() || (sway ? IpcSocket_.empty() : Bus_.empty()))
+        Fail("tools/wayland-session did not start " + Name() + " (status " + std::to_string(status) + "):\n" +
+             output);
+    Trace(Name() + " up in " + RuntimeDir_);
 }
 
 Compositor::~Compositor()
 {
+    Cast_.reset();
     RunCommand({ToolPath("wayland-session"), "stop", RuntimeDir_}, EnvironmentWith({}), 60s, {}, "/dev/null");
-    ShowLogIfFailed(Log_, "sway");
+    ShowLogIfFailed(Log_, Name());
     std::error_code ignored;
     std::filesystem::remove_all(RuntimeDir_, ignored);
     std::filesystem::remove_all(ClientRuntimeDir_, ignored);
@@ -118,10 +130,12 @@ Compositor::~Compositor()
 
 std::vector<std::string> Compositor::ClientEnvironment(const std::vector<std::string>& extra) const
 {
-    auto environment = Overridden(EnvironmentWith({"WAYLAND_DISPLAY=" + Socket_,
-                                                   "XDG_RUNTIME_DIR=" + ClientRuntimeDir_,
-                                                   "XCURSOR_PATH=" + CursorPath_, "XCURSOR_THEME=blank"}),
-                                  extra);
+    std::vector<std::string> session = {"WAYLAND_DISPLAY=" + Socket_, "XDG_RUNTIME_DIR=" + ClientRuntimeDir_,
+                                        "XCURSOR_PATH=" + CursorPath_, "XCURSOR_THEME=blank"};
+    // KWin's and mutter's clients share their session bus, as a desktop's do.
+    if (!Bus_.empty())
+        session.push_back("DBUS_SESSION_BUS_ADDRESS=" + Bus_);
+    auto environment = Overridden(EnvironmentWith(session), extra);
     std::erase_if(environment, [](const std::string& e) { return StartsWith(e, "DISPLAY="); });
     return environment;
 }
@@ -155,6 +169,8 @@ std::string Compositor::Query(const std::string& type, const std::vector<std::st
 
 void Compositor::SetScale(OutputScale scale)
 {
+    if (Options_.Kind != CompositorKind::Sway)
+        Fail("the output's scale is changed only on sway");
     Message({"output", "HEADLESS-1", "scale", scale.Text()});
     const bool applied = WaitUntil(10s, 20ms, [&] {
         return std::atof(Query("get_outputs", {".[] | select(.name == \"HEADLESS-1\") | .scale"}).c_str()) ==
@@ -167,6 +183,20 @@ void Compositor::SetScale(OutputScale scale)
 
 std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) const
 {
+    if (Options_.Kind == CompositorKind::KWin) {
+        const auto found = FindKWinWindow(KWin(), appId);
+        if (!found)
+            return std::nullopt;
+        return WaylandWindow{found->Origin, found->Size, found->Active, found->Minimized, found->Caption};
+    }
+    if (Options_.Kind == CompositorKind::Mutter) {
+        const auto found = FindQtFrame(CaptureThroughMutter({0, 0}, OutputSize()));
+        if (!found)
+            return std::nullopt;
+        // mutter gives a new window the keyboard focus; nothing from outside
+        // says so: the keys sent show it.
+        return WaylandWindow{found->Origin, found->Size, true, false, ""};
+    }
     // x y width height focused, of the view's content area in the layout.
     std::istringstream words(Query(
         "get_tree", {"--arg", "id", appId,
@@ -180,6 +210,70 @@ std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) co
         return std::nullopt;
     window.Focused = focused == "true";
     return window;
+}
+
+std::string Compositor::Name() const
+{
+    switch (Options_.Kind) {
+    case CompositorKind::KWin: return "KWin";
+    case CompositorKind::Mutter: return "mutter";
+    default: return "sway";
+    }
+}
+
+void Compositor::CloseWindow(const std::string& appId) const
+{
+    if (Options_.Kind == CompositorKind::Mutter)
+        Fail("mutter closes a window through its keybinding (the input client)");
+    if (Options_.Kind == CompositorKind::KWin)
+        CloseKWinWindow(KWin(), appId);
+    else
+        Message({"[app_id=\"" + appId + "\"]", "kill"});
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+KWinSession Compositor::KWin() const
+{
+    return {Bus_, RuntimeDir_, Log_, Options_.ScreenshotProgram};
+}
+
+void Compositor::UseScreenCast(const std::string& node)
+{
+    Cast_ = std::make_unique<CastReader>(node, Bus_, RuntimeDir_, OutputSize());
+}
+
+void Compositor::SetMaximized(const std::string& appId, bool maximized) const
+{
+    if (Options_.Kind != CompositorKind::KWin)
+        Fail("windows are maximized by the compositor's scripting only on KWin");
+    SetKWinMaximized(KWin(), appId, maximized);
+}
+
+void Compositor::SetMinimized(const std::string& appId, bool minimized) const
+{
+    if (Options_.Kind != CompositorKind::KWin)
+        Fail("windows are minimized by the compositor's scripting only on KWin");
+    SetKWinMinimized(KWin(), appId, minimized);
+}
+
+Image Compositor::CaptureThroughKWin(Point origin, Point size) const
+{
+    return CaptureKWin(KWin(), Scale_, origin, size);
+}
+
+Image Compositor::CaptureThroughMutter(Point origin, Point size) const
+{
+    if (!Cast_)
+        Fail("mutter's screen cast is not made yet (the input client makes it)");
+    return Cast_->Capture(origin, size);
+}
+
+std::string Compositor::WhyNoPixels() const
+{
+    return Options_.Kind == CompositorKind::KWin ? WhyKWinTakesNoScreenshots(KWin()) : "";
 }
 
 }  // namespace e2e

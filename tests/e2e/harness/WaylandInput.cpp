@@ -32,7 +32,8 @@ unsigned KeyCode(const std::string& keysym)
 {
     static const std::map<std::string, unsigned> codes = {
         {"Home", 102}, {"Prior", 104}, {"Left", 105}, {"Right", 106}, {"End", 107}, {"Next", 109},
-        {"Escape", 1}, {"Return", 28}, {"space", 57},
+        {"Escape", 1}, {"Return", 28}, {"space", 57}, {"Up", 103}, {"Down", 108}, {"F4", 62},
+        {"Alt_L", 56}, {"Super_L", 125},
     };
     const auto found = codes.find(keysym);
     if (found == codes.end())
@@ -42,7 +43,7 @@ unsigned KeyCode(const std::string& keysym)
 
 }  // namespace
 
-VirtualInput::VirtualInput(const Compositor& compositor, const std::string& client)
+VirtualInput::VirtualInput(Compositor& compositor, const std::string& client)
 {
     // A client that died is reported by the next command, not by a signal.
     std::signal(SIGPIPE, SIG_IGN);
@@ -55,15 +56,18 @@ VirtualInput::VirtualInput(const Compositor& compositor, const std::string& clie
     const Point output = compositor.OutputSize();
     Output_ = output;
     Client_ = std::make_unique<Process>(
-        std::vector<std::string>{client, std::to_string(output.X), std::to_string(output.Y)},
+        std::vector<std::string>{client, std::to_string(output.X), std::to_string(output.Y),
+                                 compositor.Scale().Text()},
         compositor.ClientEnvironment(), commands[0], replies[1], Log_);
     close(commands[0]);
     close(replies[1]);
     Commands_ = commands[1];
     Replies_ = replies[0];
     const std::string first = ReadLine();
-    if (first != "ready")
+    if (first != "ready" && !StartsWith(first, "ready "))
         Fail("the input client did not start: '" + first + "'\n" + ReadText(Log_));
+    if (StartsWith(first, "ready "))
+        compositor.UseScreenCast(first.substr(6));
     Trace("virtual pointer and keyboard ready");
 }
 
@@ -134,6 +138,14 @@ void VirtualInput::Press(unsigned button)
 void VirtualInput::Release(unsigned button)
 {
     Send("button " + std::to_string(ButtonCode(button)) + " 0");
+}
+
+void VirtualInput::Chord(const std::string& modifier, const std::string& keysym)
+{
+    const std::string held = std::to_string(KeyCode(modifier));
+    Send("key " + held + " 1");
+    TapKey(keysym);
+    Send("key " + held + " 0");
 }
 
 void VirtualInput::TapKey(const std::string& keysym)

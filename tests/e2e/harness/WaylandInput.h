@@ -18,7 +18,9 @@ class VirtualInput {
 public:
     // Starts `client` (the input client's path) on `compositor`; returns once
     // both devices exist.
-    VirtualInput(const Compositor& compositor, const std::string& client);
+    // On mutter the client is its remote desktop's (mutter_remote), which
+    // makes the screen cast the screenshots are read from too.
+    VirtualInput(Compositor& compositor, const std::string& client);
     ~VirtualInput();
     VirtualInput(const VirtualInput&) = delete;
     VirtualInput& operator=(const VirtualInput&) = delete;
@@ -30,6 +32,8 @@ public:
     void Release(unsigned button);
     // A key pressed and released, by its keysym's name ("Right", "Next").
     void TapKey(const std::string& keysym);
+    // A key pressed and released while `modifier` is held ("Super_L", "Up").
+    void Chord(const std::string& modifier, const std::string& keysym);
     // Where the last move put the pointer.
     Point Position() const { return Position_; }
 

@@ -16,6 +16,10 @@ Image Capture(const Compositor& compositor, Point origin, Point size)
     // a region edge between two device pixels would be resampled. The grid
     // lines around the region are device edges too: that region is taken,
     // and ours cut out of it.
+    if (compositor.Kind() == CompositorKind::KWin)
+        return compositor.CaptureThroughKWin(origin, size);
+    if (compositor.Kind() == CompositorKind::Mutter)
+        return compositor.CaptureThroughMutter(origin, size);
     const OutputScale scale = compositor.Scale();
     const Point output = compositor.OutputSize();
     const int outputWidth = scale.GridBefore(output.X);

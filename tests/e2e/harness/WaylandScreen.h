@@ -1,5 +1,5 @@
 // Reading a Wayland compositor's output: a region of it in device pixels,
-// through grim.
+// through grim (sway), KWin's screenshots or mutter's screen cast.
 #pragma once
 
 #include "tests/e2e/harness/Image.h"

@@ -9,10 +9,12 @@ namespace e2e {
 
 namespace {
 
-std::vector<std::string> ProgramEnvironment(const Compositor& compositor, const Target& target)
+std::vector<std::string> ProgramEnvironment(const Compositor& compositor, const Target& target,
+                                            const std::vector<std::string>& more = {})
 {
     auto extra = target.Environment;
     extra.push_back("QT_QPA_PLATFORM=wayland");
+    extra.insert(extra.end(), more.begin(), more.end());
     return compositor.ClientEnvironment(extra);
 }
 
@@ -34,12 +36,12 @@ const Reference& WaylandReference(const Compositor& compositor, const Target& ta
 }
 
 WaylandSession::WaylandSession(Compositor& compositor, VirtualInput& input, const Target& target,
-                               const std::string& appId)
+                               const std::string& appId, const std::vector<std::string>& environment)
     : Compositor_(compositor), Input_(input), AppId_(appId)
 {
     Log_ = ArtifactPath("program", "log");
     std::optional<WaylandWindow> found;
-    Program_ = Launch(target, ProgramEnvironment(compositor, target), Log_, 60s, [&] {
+    Program_ = Launch(target, ProgramEnvironment(compositor, target, environment), Log_, 60s, [&] {
         found = Compositor_.FindWindow(AppId_);
         return found && found->Size.X > 0;
     }, "window with app_id '" + AppId_ + "'");
@@ -69,6 +71,11 @@ WaylandWindow WaylandSession::Locate() const
     if (!found)
         Fail("the program's window is gone from sway's tree");
     return *found;
+}
+
+std::string WaylandSession::Output() const
+{
+    return ReadText(Log_);
 }
 
 Point WaylandSession::ClientSize() const
@@ -143,13 +150,42 @@ Point WaylandSession::ChangeScale(double scale)
     return ClientSize();
 }
 
+Point WaylandSession::SetMaximized(bool maximized)
+{
+    const Point before = Window_.Size;
+    // mutter maximizes and restores through its own keybindings.
+    if (Compositor_.Kind() == CompositorKind::Mutter)
+        Input_.Chord("Super_L", maximized ? "Up" : "Down");
+    else
+        Compositor_.SetMaximized(AppId_, maximized);
+    WaitUntil(10s, 50ms, [&] {
+        Window_ = Locate();
+        return Window_.Size != before;
+    });
+    Settle();
+    Window_ = Locate();
+    Trace(std::string(maximized ? "maximized" : "restored") + ": client area " + std::to_string(ClientSize().X) +
+          "x" + std::to_string(ClientSize().Y));
+    return ClientSize();
+}
+
+void WaylandSession::SetMinimized(bool minimized)
+{
+    Compositor_.SetMinimized(AppId_, minimized);
+    Settle();
+    Window_ = Locate();
+}
+
 std::optional<int> WaylandSession::Close(Clock::duration timeout)
 {
     // A second close finds the window gone already; the program may still
     // be on its way out.
     if (Compositor_.FindWindow(AppId_)) {
-        Compositor_.Message({"[app_id=\"" + AppId_ + "\"]", "kill"});
-        Trace("kill sent");
+        if (Compositor_.Kind() == CompositorKind::Mutter)
+            Input_.Chord("Alt_L", "F4");
+        else
+            Compositor_.CloseWindow(AppId_);
+        Trace("close sent");
     }
     const auto status = Program_->Wait(timeout);
     Trace("program ended: " + (status ? std::to_string(*status) : std::string("still running")));

@@ -1,6 +1,7 @@
 // The program under test on a Wayland compositor: started, its window found
-// in sway's tree, read back through screenshots, given input through the
-// session's virtual devices, taken through an output scale change, closed.
+// in sway's tree (or KWin's windows), read back through screenshots, given
+// input through the session's virtual devices, taken through an output scale
+// change, maximized and restored by the compositor, closed.
 // Coordinates are device pixels; client coordinates are relative to the
 // window's content area.
 #pragma once
@@ -29,7 +30,7 @@ public:
     // Starts the program; returns once its window is mapped, holds the
     // keyboard focus and has stopped changing.
     WaylandSession(Compositor& compositor, VirtualInput& input, const Target& target,
-                   const std::string& appId = "ruler");
+                   const std::string& appId = "ruler", const std::vector<std::string>& environment = {});
     ~WaylandSession() override;
 
     Process& Program() override { return *Program_; }
@@ -39,6 +40,15 @@ public:
     // program asked for it.
     Point LogicalSize() const;
     bool Focused() const;
+    // What the program has written so far.
+    std::string Output() const;
+    // As the compositor reports the window now.
+    WaylandWindow Now() const { return Locate(); }
+    // Maximized or restored by the compositor; waits until the window's
+    // size has changed and it has settled; returns its new client size.
+    Point SetMaximized(bool maximized);
+    // Minimized, or shown again, by the compositor; returns once it is.
+    void SetMinimized(bool minimized);
 
     Image Screenshot() const override;
     // Nothing tells from outside when a Wayland client has handled its
