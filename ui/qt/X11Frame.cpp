@@ -1,6 +1,7 @@
 #include "ui/qt/X11Frame.h"
 
 #include <QResource>
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <cstring>
@@ -47,7 +48,61 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
+// The largest size a size hint holds (X coordinates are 16-bit): a step
+// of this, from the base size, is never made.
+constexpr int kNoStep = 32767;
+
+void SendState(xcb_connection_t* connection, xcb_window_t window, std::uint32_t action)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(connection, "_NET_WM_STATE");
+    message.data.data32[0] = action;
+    message.data.data32[1] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = 1;  // from an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
 }  // namespace
+
+void HoldFrameSize(QWidget& window, QSize size)
+{
+    if (X11Connection() == nullptr)
+        return;
+    // A size fixed by equal smallest and largest sizes is one no window
+    // manager maximizes (openbox, mutter, xfwm4 and KWin alike). A step
+    // too large to take keeps the size through a drag of the frame, and
+    // mutter, openbox and xfwm4 leave steps aside when they maximize.
+    window.setMinimumSize(size);
+    window.setBaseSize(size);
+    window.setSizeIncrement(kNoStep, kNoStep);
+}
+
+void ReleaseFrameSize(QWidget& window)
+{
+    if (X11Connection() == nullptr)
+        return;
+    window.setSizeIncrement(0, 0);
+    window.setBaseSize(0, 0);
+    window.setMinimumSize(0, 0);
+}
+
+void MaximizeAgain(QWidget& window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    SendState(connection, id, 0);
+    SendState(connection, id, 1);
+    xcb_flush(connection);
+}
 
 void SetFixedFrameHints(QWidget& window)
 {
@@ -58,9 +113,9 @@ void SetFixedFrameHints(QWidget& window)
     if (atom == XCB_ATOM_NONE)
         return;
     // The frame gets no resize handles. The resize function itself stays:
-    // window managers (openbox, xfwm4, mutter) refuse to maximize a window
-    // that may not be resized, and the window must still maximize. What
-    // resizing remains possible by keyboard the window itself undoes.
+    // window managers (openbox, xfwm4, mutter, KWin) refuse to maximize a
+    // window that may not be resized, and the window must still maximize;
+    // the size hints keep its size (HoldFrameSize).
     const MotifHints hints{
         kHintsFunctions | kHintsDecorations,
         kFuncResize | kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose,
