@@ -254,6 +254,65 @@ TEST_F(RulerWindow, AtDoubleDpiTheLayoutScalesAndTheRulerStaysInDevicePixels)
     ExpectOffset(-100, "drag from row 24");
 }
 
+// Qt's own scale settings, as a desktop sets them for Qt programs (KDE
+// sets QT_SCREEN_SCALE_FACTORS beside Xft.dpi): the layout is the one for
+// the DPI a Qt program gets from them, the strip stays in device pixels,
+// and a drag moves it by the pointer's device pixels, odd ones too.
+struct ScaleCase {
+    const char* Name;
+    int XftDpi;
+    std::vector<std::string> Environment;
+    int Dpi;     // what the layout is made for
+    Point Size;  // its client size, to the nearest the ratio allows (even at 2)
+};
+
+std::ostream& operator<<(std::ostream& out, const ScaleCase& c)
+{
+    return out << c.Name;
+}
+
+class QtScaleSettings : public RulerWindow, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(QtScaleSettings, LayOutForTheDpiTimesTheFactorWithTheStripInDevicePixels)
+{
+    if (CurrentTarget().Name != "qt")
+        GTEST_SKIP() << "Qt's settings";
+    const ScaleCase& c = GetParam();
+    Start(c.XftDpi, 3200, 1440, false, c.Environment);
+    // The reference strip drawn with the same settings: its DPI is the
+    // layer's own reading of them.
+    std::string setup = "qt-scale";
+    for (const std::string& variable : c.Environment)
+        setup += "|" + variable;
+    const Reference scaled(Reference::Render(CurrentTarget().ReferenceCommand,
+                                             Server->ChildEnvironment(c.Environment), setup + "@" +
+                                                 std::to_string(c.XftDpi)),
+                           Reference::kViewportColour);
+    Ref = &scaled;
+    Layout.Dpi = c.Dpi;
+    EXPECT_EQ(App->ClientSize(), c.Size);
+    ExpectOffset(0, "as opened", true);
+    Stroke(1000, kGrabRow, 900);
+    ExpectOffset(-100, "after a drag of 100 pixels");
+    Stroke(1001, kGrabRow, 998);
+    ExpectOffset(-103, "after a drag of 3 pixels more");
+    Ref = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt, QtScaleSettings,
+    ::testing::Values(
+        ScaleCase{"ScaleFactor2", 96, {"QT_SCALE_FACTOR=2"}, 192, {1988, 390}},
+        ScaleCase{"ScaleFactor1_5", 96, {"QT_SCALE_FACTOR=1.5"}, 144, {1491, 293}},
+        ScaleCase{"ScaleFactor2AtXftDpi144", 144, {"QT_SCALE_FACTOR=2"}, 288, {2982, 586}},
+        ScaleCase{"ScreenScaleFactor2", 96, {"QT_SCREEN_SCALE_FACTORS=screen=2;"}, 192, {1988, 390}},
+        // KDE at 200 %: both say the same scale, which counts once.
+        ScaleCase{"ScreenScaleFactor2AtXftDpi192", 192, {"QT_SCREEN_SCALE_FACTORS=screen=2;"}, 192, {1988, 390}},
+        ScaleCase{"HighDpiScalingOnAtXftDpi192", 192, {"QT_ENABLE_HIGHDPI_SCALING=1"}, 192, {1988, 390}},
+        ScaleCase{"HighDpiScalingOffWithScaleFactor2", 96, {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_SCALE_FACTOR=2"},
+                  192, {1988, 390}}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+
 // The monitor's DPI changing under the open window (moved to another
 // monitor, or the desktop's setting changed): the layout follows it, the
 // strip and the offset, which are device pixels, do not.
