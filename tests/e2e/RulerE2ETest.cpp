@@ -605,8 +605,10 @@ protected:
 
 TEST_P(OnDesktop, TheFrameHoldsItsSizeAndTheWindowMaximizesMinimizesAndCloses)
 {
-    if (CurrentTarget().OwnFrame)
-        GTEST_SKIP() << "the program draws its own frame";
+    // The Linux program as built here; under Wine the program draws its own
+    // frame, and under emulation it would only be slower.
+    if (CurrentTarget().Name != "qt")
+        GTEST_SKIP() << "the window managers' frames are the native Linux program's";
     // openbox is the window manager of every other scenario.
     Desktop = std::string(GetParam()) == "openbox" ? "" : GetParam();
     Start(96, 2560, 1600);
