@@ -563,7 +563,8 @@ protected:
     // (screen pixels, k = 0 … 24) where the window manager shows a cursor
     // of its own (neither the program's, nor the title bar's, nor the
     // desktop's), by (100, 100) × `step`; the size must hold throughout.
-    // False where no such point is found.
+    // Where there is no such point (no resize border: xfwm4), from `from`,
+    // the frame's first pixel out, and false.
     bool DragFrame(Point from, Point step, const std::string& what)
     {
         const Point origin = App->ClientOrigin();
@@ -585,8 +586,11 @@ protected:
                       std::to_string(at.X) + "," + std::to_string(at.Y) + ")");
             }
         }
+        const bool found = zone.has_value();
         if (!zone)
-            return false;
+            zone = from;
+        App->MoveToScreen(zone->X, zone->Y);
+        App->Settle();
         App->Press();
         for (int d = 10; d <= 100; d += 10) {
             App->MoveToScreen(zone->X + d * step.X, zone->Y + d * step.Y);
@@ -597,7 +601,7 @@ protected:
         App->Release();
         App->Settle();
         EXPECT_EQ(App->ClientSize(), (Point{994, 195})) << what << ", released";
-        return true;
+        return found;
     }
 
     CursorImage InClient_;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <xcb/xcb.h>
 
 #include "ui/qt/QtRuntime.h"
@@ -51,6 +52,29 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 // The largest size a size hint holds (X coordinates are 16-bit): a step
 // of this, from the base size, is never made.
 constexpr int kNoStep = 32767;
+
+// The name the window manager announces on its check window
+// (_NET_SUPPORTING_WM_CHECK); empty where none is running.
+std::string WindowManagerName(xcb_connection_t* connection)
+{
+    const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        std::string value;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, type, 0, 256), nullptr);
+        if (reply != nullptr && reply->type == type)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        free(reply);
+        return value;
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::string check = property(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t))
+        return {};
+    xcb_window_t window = 0;
+    std::memcpy(&window, check.data(), sizeof window);
+    return property(window, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+}
 
 void SendState(xcb_connection_t* connection, xcb_window_t window, std::uint32_t action)
 {
@@ -112,13 +136,16 @@ void SetFixedFrameHints(QWidget& window)
     const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE)
         return;
-    // The frame gets no resize handles. The resize function itself stays:
-    // window managers (openbox, xfwm4, mutter, KWin) refuse to maximize a
-    // window that may not be resized, and the window must still maximize;
-    // the size hints keep its size (HoldFrameSize).
+    // The frame gets no resize handles. The resize function itself stays
+    // where the window manager refuses to maximize a window that may not be
+    // resized (openbox, KWin; mutter ignores the function): the window must
+    // still maximize, and the size hints keep its size (HoldFrameSize).
+    // xfwm4 maximizes a window without it, and then offers no resize
+    // borders at all.
+    const std::uint32_t resize = WindowManagerName(connection) == "Xfwm4" ? 0 : kFuncResize;
     const MotifHints hints{
         kHintsFunctions | kHintsDecorations,
-        kFuncResize | kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose,
+        resize | kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose,
         kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize | kDecorMaximize,
         0,
         0,
