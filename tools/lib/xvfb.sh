@@ -155,8 +155,11 @@ desktop_wm_start() {
     mutter) command='gsettings set org.gnome.desktop.wm.preferences button-layout "appmenu:minimize,maximize,close" &&
                      exec mutter --x11 --replace --sm-disable' ;;
     # kglobalaccel, which serves KWin's shortcuts (alt+F4), is started by
-    # the bus and aborts without the display in the bus's environment.
-    kwin) command='dbus-update-activation-environment DISPLAY && exec kwin_x11 --replace' ;;
+    # the bus and aborts without the display in the bus's environment;
+    # Plasma 6's (kglobalacceld) is started by the session instead, as here.
+    kwin) command='dbus-update-activation-environment DISPLAY &&
+                   for daemon in /usr/lib/*/libexec/kglobalacceld; do [ -x "$daemon" ] && "$daemon" & done
+                   exec kwin_x11 --replace' ;;
     xfwm4) command='exec xfwm4 --replace' ;;
     *) echo "$0: no desktop window manager '$1'" >&2; return 2 ;;
   esac
@@ -164,6 +167,8 @@ desktop_wm_start() {
   DESKTOP_WM_PID=$!
   poll_until 30 --while "$DESKTOP_WM_PID" --every 0.1 desktop_wm_serves
 }
+
+desktop_wm_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # Announced, with its frame on the root's children: KWin and mutter
 # announce before they manage windows.
@@ -174,9 +179,18 @@ desktop_wm_serves() {
 
 desktop_wm_stop() {
   if [[ -n $DESKTOP_WM_PID ]]; then
-    pkill -TERM -P "$DESKTOP_WM_PID" 2>/dev/null || true
+    # The window manager and the bus, children of dbus-run-session; KWin
+    # now and then stays, asleep, after its display has gone.
+    local children
+    children=$(pgrep -P "$DESKTOP_WM_PID" | tr '\n' ' ') || true
+    # shellcheck disable=SC2086  # a list of numbers
+    [[ -z $children ]] || kill $children 2>/dev/null || true
     kill "$DESKTOP_WM_PID" 2>/dev/null || true
     wait "$DESKTOP_WM_PID" 2>/dev/null || true
+    local pid
+    for pid in $children; do
+      poll_until 5 --every 0.1 desktop_wm_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    done
   fi
   [[ -z $DESKTOP_WM_HOME ]] || rm -rf "$DESKTOP_WM_HOME"
   DESKTOP_WM_PID='' DESKTOP_WM_HOME=''

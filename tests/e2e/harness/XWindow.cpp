@@ -57,10 +57,12 @@ Window FindViewable(::Display* display, Window under, const std::string& caption
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (HasCaption(display, children[i], caption) && Viewable(display, children[i]))
+        found = FindViewable(display, children[i], caption);
+        // The window itself where nothing below it has the caption too: a
+        // frame that mutter's frame drawer (mutter 44 on) makes is titled
+        // as the window it holds.
+        if (found == 0 && HasCaption(display, children[i], caption) && Viewable(display, children[i]))
             found = children[i];
-        else
-            found = FindViewable(display, children[i], caption);
     }
     if (children != nullptr)
         XFree(children);
