@@ -15,13 +15,15 @@
 
 #include "tests/e2e/Harness.h"
 #include "tests/e2e/StripScenario.h"
+#include "tests/e2e/harness/Support.h"
 
 namespace e2e {
 namespace {
 
 class RulerWindow : public StripScenario {
 protected:
-    void Start(int dpi = 96, int screenWidth = 1920, int screenHeight = 1080, bool xsettings = false)
+    void Start(int dpi = 96, int screenWidth = 1920, int screenHeight = 1080, bool xsettings = false,
+               const std::vector<std::string>& environment = {})
     {
         Layout.Dpi = dpi;
         ServerOptions options;
@@ -30,9 +32,10 @@ protected:
         options.Height = screenHeight;
         options.WindowManager = true;
         options.XSettings = xsettings;
+        options.Desktop = Desktop;
         Server = std::make_unique<XServer>(options);
         Ref = &Reference::For(*Server, CurrentTarget());
-        App = std::make_unique<Session>(*Server, CurrentTarget());
+        App = std::make_unique<Session>(*Server, CurrentTarget(), "Form1", environment);
         Window = App.get();
     }
 
@@ -45,8 +48,42 @@ protected:
 
     std::optional<CursorImage> ShownCursor() const override { return App->Cursor(); }
 
+    // Maximized, the viewport widens by the gain in client width, the bar
+    // keeps its size and place and the drag bound follows; restored, all is
+    // as it was.
+    void MaximizeAndRestore()
+    {
+        const Image normal = App->Settle();
+        const Image bar = normal.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight());
+
+        const Point maximized = App->SetMaximized(true);
+        ASSERT_GT(maximized.X, 994) << "the window manager did not maximize the window";
+        const int wide = ViewportWidth();
+        EXPECT_EQ(wide, 991 + maximized.X - 994);
+        ExpectOffset(0, "maximized", true);
+        // The margin right of the viewport moved out with it.
+        const Image shot = App->Screenshot();
+        const std::uint32_t face = shot.At(maximized.X - 1, 0);
+        for (int x = wide; x < maximized.X; ++x)
+            EXPECT_EQ(shot.At(x, 50), face) << "x " << x;
+        EXPECT_NE(shot.At(wide - 1, 0), face);
+        // The scroll bar keeps its place and size.
+        EXPECT_EQ(shot.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
+            << Keep(shot, "maximized");
+
+        EXPECT_EQ(DragToFarEnd(0), wide - kStripWidth);
+
+        const Point restored = App->SetMaximized(false);
+        EXPECT_EQ(restored.X, 994);
+        EXPECT_EQ(restored.Y, 195);
+        EXPECT_EQ(ViewportWidth(), 991);
+        ExpectOffset(wide - kStripWidth, "restored", true);
+        EXPECT_EQ(DragToFarEnd(wide - kStripWidth), -35009);
+    }
+
     std::unique_ptr<XServer> Server;
     std::unique_ptr<Session> App;
+    std::string Desktop;  // the window manager, openbox where empty
 };
 
 // ---------------------------------------------------------------- opening
@@ -189,32 +226,7 @@ TEST_F(RulerWindow, ThumbAtTheEndHidesTheStripAndADragReturnsItToTheBound)
 TEST_F(RulerWindow, MaximizeWidensTheViewportAndTheDragBoundFollows)
 {
     Start();
-    const Image normal = App->Settle();
-    const Image bar = normal.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight());
-
-    const Point maximized = App->SetMaximized(true);
-    ASSERT_GT(maximized.X, 994) << "the window manager did not maximize the window";
-    const int wide = ViewportWidth();
-    EXPECT_EQ(wide, 991 + maximized.X - 994);
-    ExpectOffset(0, "maximized", true);
-    // The margin right of the viewport moved out with it.
-    const Image shot = App->Screenshot();
-    const std::uint32_t face = shot.At(maximized.X - 1, 0);
-    for (int x = wide; x < maximized.X; ++x)
-        EXPECT_EQ(shot.At(x, 50), face) << "x " << x;
-    EXPECT_NE(shot.At(wide - 1, 0), face);
-    // The scroll bar keeps its place and size.
-    EXPECT_EQ(shot.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
-        << Keep(shot, "maximized");
-
-    EXPECT_EQ(DragToFarEnd(0), wide - kStripWidth);
-
-    const Point restored = App->SetMaximized(false);
-    EXPECT_EQ(restored.X, 994);
-    EXPECT_EQ(restored.Y, 195);
-    EXPECT_EQ(ViewportWidth(), 991);
-    ExpectOffset(wide - kStripWidth, "restored", true);
-    EXPECT_EQ(DragToFarEnd(wide - kStripWidth), -35009);
+    MaximizeAndRestore();
 }
 
 // ---------------------------------------------------------------- DPI
@@ -241,6 +253,65 @@ TEST_F(RulerWindow, AtDoubleDpiTheLayoutScalesAndTheRulerStaysInDevicePixels)
     Stroke(1000, 24, 900);
     ExpectOffset(-100, "drag from row 24");
 }
+
+// Qt's own scale settings, as a desktop sets them for Qt programs (KDE
+// sets QT_SCREEN_SCALE_FACTORS beside Xft.dpi): the layout is the one for
+// the DPI a Qt program gets from them, the strip stays in device pixels,
+// and a drag moves it by the pointer's device pixels, odd ones too.
+struct ScaleCase {
+    const char* Name;
+    int XftDpi;
+    std::vector<std::string> Environment;
+    int Dpi;     // what the layout is made for
+    Point Size;  // its client size, to the nearest the ratio allows (even at 2)
+};
+
+std::ostream& operator<<(std::ostream& out, const ScaleCase& c)
+{
+    return out << c.Name;
+}
+
+class QtScaleSettings : public RulerWindow, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(QtScaleSettings, LayOutForTheDpiTimesTheFactorWithTheStripInDevicePixels)
+{
+    if (CurrentTarget().Name != "qt")
+        GTEST_SKIP() << "Qt's settings";
+    const ScaleCase& c = GetParam();
+    Start(c.XftDpi, 3200, 1440, false, c.Environment);
+    // The reference strip drawn with the same settings: its DPI is the
+    // layer's own reading of them.
+    std::string setup = "qt-scale";
+    for (const std::string& variable : c.Environment)
+        setup += "|" + variable;
+    const Reference scaled(Reference::Render(CurrentTarget().ReferenceCommand,
+                                             Server->ChildEnvironment(c.Environment), setup + "@" +
+                                                 std::to_string(c.XftDpi)),
+                           Reference::kViewportColour);
+    Ref = &scaled;
+    Layout.Dpi = c.Dpi;
+    EXPECT_EQ(App->ClientSize(), c.Size);
+    ExpectOffset(0, "as opened", true);
+    Stroke(1000, kGrabRow, 900);
+    ExpectOffset(-100, "after a drag of 100 pixels");
+    Stroke(1001, kGrabRow, 998);
+    ExpectOffset(-103, "after a drag of 3 pixels more");
+    Ref = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt, QtScaleSettings,
+    ::testing::Values(
+        ScaleCase{"ScaleFactor2", 96, {"QT_SCALE_FACTOR=2"}, 192, {1988, 390}},
+        ScaleCase{"ScaleFactor1_5", 96, {"QT_SCALE_FACTOR=1.5"}, 144, {1491, 293}},
+        ScaleCase{"ScaleFactor2AtXftDpi144", 144, {"QT_SCALE_FACTOR=2"}, 288, {2982, 586}},
+        ScaleCase{"ScreenScaleFactor2", 96, {"QT_SCREEN_SCALE_FACTORS=screen=2;"}, 192, {1988, 390}},
+        // KDE at 200 %: both say the same scale, which counts once.
+        ScaleCase{"ScreenScaleFactor2AtXftDpi192", 192, {"QT_SCREEN_SCALE_FACTORS=screen=2;"}, 192, {1988, 390}},
+        ScaleCase{"HighDpiScalingOnAtXftDpi192", 192, {"QT_ENABLE_HIGHDPI_SCALING=1"}, 192, {1988, 390}},
+        ScaleCase{"HighDpiScalingOffWithScaleFactor2", 96, {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_SCALE_FACTOR=2"},
+                  192, {1988, 390}}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // The monitor's DPI changing under the open window (moved to another
 // monitor, or the desktop's setting changed): the layout follows it, the
@@ -478,6 +549,106 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"ScrollRight", {}, 6, -10, "Right", 10}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
+
+// ---------------------------------------------------------------- the desktops' window managers
+
+// The window under openbox and the window managers of GNOME, KDE and XFCE,
+// as a user there meets it: a drag of its frame's edge and corner, where the window
+// manager shows a resize cursor, never changes its size, not even while it
+// lasts; maximize and restore, minimize and restore, a drag of the strip,
+// a key, and alt+F4.
+class OnDesktop : public RulerWindow, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Drags the frame from the first point of `from` + k × `step`
+    // (screen pixels, k = 0 … 24) where the window manager shows a cursor
+    // of its own (neither the program's, nor the title bar's, nor the
+    // desktop's), by (100, 100) × `step`; the size must hold throughout.
+    // Where there is no such point (no resize border: xfwm4), from `from`,
+    // the frame's first pixel out, and false.
+    bool DragFrame(Point from, Point step, const std::string& what)
+    {
+        const Point origin = App->ClientOrigin();
+        App->MoveToScreen(origin.X + 300, origin.Y - 8);
+        App->Settle();
+        const CursorImage title = App->Cursor();
+        App->MoveToScreen(from.X + 60 * step.X, from.Y + 60 * step.Y);
+        App->Settle();
+        const CursorImage desktop = App->Cursor();
+        std::optional<Point> zone;
+        for (int k = 0; k < 25 && !zone; ++k) {
+            const Point at{from.X + k * step.X, from.Y + k * step.Y};
+            App->MoveToScreen(at.X, at.Y);
+            App->Settle();
+            const CursorImage shown = App->Cursor();
+            if (!(shown == title) && !(shown == desktop) && !(shown == InClient_)) {
+                zone = at;
+                Trace(what + ": cursor '" + shown.Name + "' at " + std::to_string(k) + " pixels out, (" +
+                      std::to_string(at.X) + "," + std::to_string(at.Y) + ")");
+            }
+        }
+        const bool found = zone.has_value();
+        if (!zone)
+            zone = from;
+        App->MoveToScreen(zone->X, zone->Y);
+        App->Settle();
+        App->Press();
+        for (int d = 10; d <= 100; d += 10) {
+            App->MoveToScreen(zone->X + d * step.X, zone->Y + d * step.Y);
+            EXPECT_EQ(App->ClientSize(), (Point{994, 195})) << what << ", " << d << " pixels into the drag";
+        }
+        App->Settle();
+        EXPECT_EQ(App->ClientSize(), (Point{994, 195})) << what << ", at the drag's end";
+        App->Release();
+        App->Settle();
+        EXPECT_EQ(App->ClientSize(), (Point{994, 195})) << what << ", released";
+        return found;
+    }
+
+    CursorImage InClient_;
+};
+
+TEST_P(OnDesktop, TheFrameHoldsItsSizeAndTheWindowMaximizesMinimizesAndCloses)
+{
+    // The Linux program as built here; under Wine the program draws its own
+    // frame, and under emulation it would only be slower.
+    if (CurrentTarget().Name != "qt")
+        GTEST_SKIP() << "the window managers' frames are the native Linux program's";
+    // openbox is the window manager of every other scenario.
+    Desktop = std::string(GetParam()) == "openbox" ? "" : GetParam();
+    Start(96, 2560, 1600);
+    EXPECT_EQ(App->ClientSize(), (Point{994, 195}));
+    ExpectOffset(0, "as opened", true);
+    App->MoveTo(500, 100);
+    App->Settle();
+    InClient_ = App->Cursor();
+
+    const Point origin = App->ClientOrigin();
+    const bool edge = DragFrame({origin.X + 994, origin.Y + 100}, {1, 0}, "the right edge");
+    const bool corner = DragFrame({origin.X + 994, origin.Y + 195}, {1, 1}, "the bottom-right corner");
+    Trace(std::string("resize zones: edge ") + (edge ? "yes" : "none") + ", corner " + (corner ? "yes" : "none"));
+    // Nor did the drags move the strip.
+    ExpectOffset(0, "after the frame drags", true);
+
+    MaximizeAndRestore();
+    ASSERT_FALSE(HasFatalFailure());
+    const int offset = -35009;
+
+    EXPECT_TRUE(App->MinimizeAndRestore()) << "the window manager did not minimize the window";
+    EXPECT_EQ(App->ClientSize(), (Point{994, 195}));
+    ExpectOffset(offset, "restored from minimized", true);
+
+    Stroke(500, kGrabRow, 600);
+    ExpectOffset(offset + 100, "after a drag");
+    // The scroll bar, still at 0, has the keyboard focus: the strip trails
+    // it to its first step.
+    App->Key("Right");
+    ExpectOffset(-10, "after the right arrow key", true);
+
+    EXPECT_EQ(App->CloseByKeys(), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values("openbox", "mutter", "kwin", "xfwm4"),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param); });
 
 // ---------------------------------------------------------------- a screen too small
 

@@ -32,6 +32,17 @@
 #       the keys xdotool sends: status 1 if it did not within 30 s, 2 if it
 #       ended first.
 #
+#   desktop_wm_start NAME
+#       Starts the window manager of a desktop on DISPLAY in the background,
+#       as that desktop starts it: mutter (GNOME, X11), kwin (KDE, kwin_x11)
+#       or xfwm4 (XFCE), each on a private session bus and with its settings
+#       in a private directory (DESKTOP_WM_HOME, made here), with
+#       DESKTOP_WM_PID set to its process, and returns once it serves: status
+#       1 if it did not within 30 s, 2 if it ended first.
+#
+#   desktop_wm_stop
+#       Ends what desktop_wm_start started and removes its directory.
+#
 #   visible_window TITLE
 #       Prints the id of a visible window on DISPLAY titled TITLE exactly
 #       (status 1 when there is none): the question to poll while waiting
@@ -127,6 +138,62 @@ openbox_desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | sed -nE '
 openbox_desktops_become() {  # openbox_desktops_become N: asks for N desktops; true once there are
   xdotool set_num_desktops "$1" 2>/dev/null
   [[ $(openbox_desktops) == "$1" ]]
+}
+
+DESKTOP_WM_PID='' DESKTOP_WM_HOME=''
+
+desktop_wm_start() {
+  DESKTOP_WM_HOME=$(mktemp -d)
+  mkdir -m 700 "$DESKTOP_WM_HOME/run"
+  # Nothing of the caller's desktop: its settings, bus and runtime files.
+  local env=(HOME="$DESKTOP_WM_HOME" XDG_CONFIG_HOME="$DESKTOP_WM_HOME/config"
+             XDG_CACHE_HOME="$DESKTOP_WM_HOME/cache" XDG_DATA_HOME="$DESKTOP_WM_HOME/data"
+             XDG_RUNTIME_DIR="$DESKTOP_WM_HOME/run" GSETTINGS_BACKEND=keyfile)
+  local command
+  case $1 in
+    # GNOME shows no maximize button unless its button layout names one.
+    mutter) command='gsettings set org.gnome.desktop.wm.preferences button-layout "appmenu:minimize,maximize,close" &&
+                     exec mutter --x11 --replace --sm-disable' ;;
+    # kglobalaccel, which serves KWin's shortcuts (alt+F4), is started by
+    # the bus and aborts without the display in the bus's environment;
+    # Plasma 6's (kglobalacceld) is started by the session instead, as here.
+    kwin) command='dbus-update-activation-environment DISPLAY &&
+                   for daemon in /usr/lib/*/libexec/kglobalacceld; do [ -x "$daemon" ] && "$daemon" & done
+                   exec kwin_x11 --replace' ;;
+    xfwm4) command='exec xfwm4 --replace' ;;
+    *) echo "$0: no desktop window manager '$1'" >&2; return 2 ;;
+  esac
+  env "${env[@]}" dbus-run-session -- sh -c "$command" >"$DESKTOP_WM_HOME/log" 2>&1 &
+  DESKTOP_WM_PID=$!
+  poll_until 30 --while "$DESKTOP_WM_PID" --every 0.1 desktop_wm_serves
+}
+
+desktop_wm_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Announced, with its frame on the root's children: KWin and mutter
+# announce before they manage windows.
+desktop_wm_serves() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_HORZ
+}
+
+desktop_wm_stop() {
+  if [[ -n $DESKTOP_WM_PID ]]; then
+    # The window manager and the bus, children of dbus-run-session; KWin
+    # now and then stays, asleep, after its display has gone.
+    local children
+    children=$(pgrep -P "$DESKTOP_WM_PID" | tr '\n' ' ') || true
+    # shellcheck disable=SC2086  # a list of numbers
+    [[ -z $children ]] || kill $children 2>/dev/null || true
+    kill "$DESKTOP_WM_PID" 2>/dev/null || true
+    wait "$DESKTOP_WM_PID" 2>/dev/null || true
+    local pid
+    for pid in $children; do
+      poll_until 5 --every 0.1 desktop_wm_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    done
+  fi
+  [[ -z $DESKTOP_WM_HOME ]] || rm -rf "$DESKTOP_WM_HOME"
+  DESKTOP_WM_PID='' DESKTOP_WM_HOME=''
 }
 
 # Searched for rather than `search --sync`: a window that goes away while

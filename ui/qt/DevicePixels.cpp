@@ -6,6 +6,8 @@
 #include <QWindow>
 #include <cmath>
 
+#include "ui/qt/QtRuntime.h"
+
 namespace ui::qt {
 
 namespace {
@@ -120,9 +122,34 @@ QRegion DevicePixels::Covering(const QRegion& region) const
     return device;
 }
 
+namespace {
+
+// QT_SCALE_FACTOR as Qt takes it: the factor of every screen.
+qreal GlobalScaleFactor()
+{
+    bool ok = false;
+    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok && factor > 0 ? factor : 1;
+}
+
+// The DPI a layout is made for where Qt gives windows `ratio` device pixels
+// a unit and fonts `logicalDpi`.
+int LayoutDpi(qreal logicalDpi, qreal ratio)
+{
+    // On X11, with Qt's scaling for Xft.dpi off, a screen's own factor
+    // (QT_SCREEN_SCALE_FACTORS, as KDE sets it) is in the ratio and divided
+    // out of the logical DPI. Where Qt scales for Xft.dpi, that factor
+    // stands in for Xft.dpi's: the DPI is 96 times the whole ratio.
+    if (RunningWindowSystem() == WindowSystem::X11 && std::abs(ratio - GlobalScaleFactor()) > 1e-9)
+        return Nearest(96 * ratio);
+    return Nearest(logicalDpi * ratio);
+}
+
+}  // namespace
+
 int ScreenDpi(const QScreen* screen)
 {
-    return screen != nullptr ? Nearest(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 96;
+    return screen != nullptr ? LayoutDpi(screen->logicalDotsPerInch(), screen->devicePixelRatio()) : 96;
 }
 
 int WindowDpi(const QWidget& widget)
@@ -131,7 +158,7 @@ int WindowDpi(const QWidget& widget)
     const QScreen* screen = window != nullptr ? window->screen() : widget.screen();
     if (screen == nullptr)
         return 96;
-    return Nearest(screen->logicalDotsPerInch() * DevicePixels::Of(widget).Ratio());
+    return LayoutDpi(screen->logicalDotsPerInch(), DevicePixels::Of(widget).Ratio());
 }
 
 }  // namespace ui::qt

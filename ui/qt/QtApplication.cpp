@@ -11,6 +11,7 @@
 #include "ui/qt/QtBitmap.h"
 #include "ui/qt/QtErrorBox.h"
 #include "ui/qt/QtForm.h"
+#include "ui/qt/QtPlatform.h"
 #include "ui/qt/QtRuntime.h"
 #include "ui/qt/QtScrollBar.h"
 #include "ui/qt/QtStartup.h"
@@ -37,10 +38,16 @@ public:
             return;
         ui::qt::EndUnlessADesktopAnswers();
         // Layout and drawing are in device pixels, scaled by the layer itself
-        // from the monitor's DPI; Qt must not scale them a second time.
+        // from the monitor's DPI; Qt must not scale them a second time for
+        // Xft.dpi. The user's own factors stay on X11: Qt's ratio then
+        // carries them, and the layer lays out for the DPI times that ratio
+        // (ScreenDpi). On Wayland the compositor's scale is the ratio.
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        qunsetenv("QT_SCALE_FACTOR");
-        qunsetenv("QT_SCREEN_SCALE_FACTORS");
+        if (ui::qt::PredictPlatform(ui::qt::DisplayEnvironment::OfThisProcess(), ui::qt::PlatformPluginInstalled)
+                .Wayland) {
+            qunsetenv("QT_SCALE_FACTOR");
+            qunsetenv("QT_SCREEN_SCALE_FACTORS");
+        }
         // Under a tight address-space limit every thread's own malloc arena (64
         // MB of address space reserved for each, glibc on 64-bit) would take
         // what the program needs: one arena for all threads, as

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -104,6 +105,9 @@ public:
         // Destroyed by another program, the window is closed for good.
         DestructionWatch_ = WatchForeignDestruction(*this, [this] { Form_.HandleClosed(); });
         windowHandle()->installEventFilter(this);
+        SizeCheck_.setSingleShot(true);
+        SizeCheck_.setInterval(kWindowManagerMs);
+        connect(&SizeCheck_, &QTimer::timeout, this, [this] { CheckSize(); });
     }
 
     // ---- FormPeer
@@ -120,11 +124,14 @@ public:
             flags |= Qt::FramelessWindowHint;
         setWindowFlags(flags);
         ApplyFrame();
+        HoldSize();
     }
 
     void SetClientSize(int width, int height) override
     {
         Designed_ = QSize(width, height);
+        // Before the request: the window manager holds it to the hints.
+        HoldSize();
         resize(Logical(Designed_));
     }
 
@@ -243,11 +250,25 @@ protected:
         return QWidget::event(event);
     }
 
+    // Qt's window state is the window manager's _NET_WM_STATE: a configure
+    // event alone never says the window was maximized (xfwm4 sends the
+    // maximized size before the state).
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange)
-            Form_.HandleMaximized(Enlarged());
+        if (event->type() != QEvent::WindowStateChange)
+            return;
+        if (Enlarged()) {
+            Remaximizing_ = false;
+        } else if (Remaximizing_) {
+            return;  // the restore of MaximizeAgain, a maximize follows
+        } else {
+            MaximizedAgain_ = false;
+        }
+        HoldSize();
+        Form_.HandleMaximized(Enlarged());
+        if (Enlarged() && Style_ == bsSingle)
+            SizeCheck_.start();
     }
 
     void closeEvent(QCloseEvent* event) override
@@ -258,16 +279,15 @@ protected:
 
     void resizeEvent(QResizeEvent*) override
     {
-        // A single frame cannot be resized by the user; only maximizing and
-        // restoring change the client area. Some window managers still let
-        // a key or modifier-drag resize it: put it back.
-        if (Style_ == bsSingle && !Designed_.isEmpty() && isVisible() && !Enlarged() &&
-            size() != Logical(Designed_)) {
-            resize(Logical(Designed_));
-            return;
-        }
         const QSize device = DeviceSize();
         Form_.HandleClientResized(device.width(), device.height());
+        // A single frame keeps its size but while maximized. A size that is
+        // neither, from a window manager that ignores the hints or from one
+        // whose maximized state is still on its way, is looked at again
+        // once the window manager is done.
+        if (Style_ == bsSingle && !Designed_.isEmpty() && isVisible() && !Enlarged() &&
+            size() != Logical(Designed_))
+            SizeCheck_.start();
     }
 
 private:
@@ -278,6 +298,48 @@ private:
     QPointF ExactMouse_;
     QMetaObject::Connection DpiWatch_;
     std::shared_ptr<void> DestructionWatch_;
+    // How long a window manager takes, at most, to send the rest of what one
+    // action of its changes (the state after the size, or the other way).
+    static constexpr int kWindowManagerMs = 250;
+    QTimer SizeCheck_;
+    // MaximizeAgain was asked once for this maximized state; its restore
+    // is under way.
+    bool MaximizedAgain_ = false;
+    bool Remaximizing_ = false;
+
+    void HoldSize()
+    {
+        if (Style_ != bsSingle || Designed_.isEmpty())
+            return;
+        if (Enlarged())
+            ReleaseFrameSize(*this);
+        else
+            HoldFrameSize(*this, Logical(Designed_));
+    }
+
+    void CheckSize()
+    {
+        if (Style_ != bsSingle || Designed_.isEmpty() || !isVisible())
+            return;
+        if (!Enlarged()) {
+            Remaximizing_ = false;
+            if (size() != Logical(Designed_))
+                resize(Logical(Designed_));
+            return;
+        }
+        // Maximized at the designed size: the window manager kept to the
+        // resize step (KWin); asked again, it maximizes under the lifted
+        // hints.
+        if (DeviceSize() == Designed_ && !MaximizedAgain_) {
+            MaximizedAgain_ = Remaximizing_ = true;
+            MaximizeAgain(*this);
+            SizeCheck_.start();
+        } else {
+            // Done, whether or not the state was seen to pass through the
+            // restore.
+            Remaximizing_ = false;
+        }
+    }
 
     QSize Logical(QSize device) const
     {

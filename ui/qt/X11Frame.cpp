@@ -1,9 +1,11 @@
 #include "ui/qt/X11Frame.h"
 
 #include <QResource>
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <xcb/xcb.h>
 
 #include "ui/qt/QtRuntime.h"
@@ -47,7 +49,84 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
+// The largest size a size hint holds (X coordinates are 16-bit): a step
+// of this, from the base size, is never made.
+constexpr int kNoStep = 32767;
+
+// The name the window manager announces on its check window
+// (_NET_SUPPORTING_WM_CHECK); empty where none is running.
+std::string WindowManagerName(xcb_connection_t* connection)
+{
+    const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        std::string value;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, type, 0, 256), nullptr);
+        if (reply != nullptr && reply->type == type)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        free(reply);
+        return value;
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::string check = property(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t))
+        return {};
+    xcb_window_t window = 0;
+    std::memcpy(&window, check.data(), sizeof window);
+    return property(window, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+}
+
+void SendState(xcb_connection_t* connection, xcb_window_t window, std::uint32_t action)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(connection, "_NET_WM_STATE");
+    message.data.data32[0] = action;
+    message.data.data32[1] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = 1;  // from an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
 }  // namespace
+
+void HoldFrameSize(QWidget& window, QSize size)
+{
+    if (X11Connection() == nullptr)
+        return;
+    // A size fixed by equal smallest and largest sizes is one no window
+    // manager maximizes (openbox, mutter, xfwm4 and KWin alike). A step
+    // too large to take keeps the size through a drag of the frame, and
+    // mutter, openbox and xfwm4 leave steps aside when they maximize.
+    window.setMinimumSize(size);
+    window.setBaseSize(size);
+    window.setSizeIncrement(kNoStep, kNoStep);
+}
+
+void ReleaseFrameSize(QWidget& window)
+{
+    if (X11Connection() == nullptr)
+        return;
+    window.setSizeIncrement(0, 0);
+    window.setBaseSize(0, 0);
+    window.setMinimumSize(0, 0);
+}
+
+void MaximizeAgain(QWidget& window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    SendState(connection, id, 0);
+    SendState(connection, id, 1);
+    xcb_flush(connection);
+}
 
 void SetFixedFrameHints(QWidget& window)
 {
@@ -57,13 +136,16 @@ void SetFixedFrameHints(QWidget& window)
     const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE)
         return;
-    // The frame gets no resize handles. The resize function itself stays:
-    // window managers (openbox, xfwm4, mutter) refuse to maximize a window
-    // that may not be resized, and the window must still maximize. What
-    // resizing remains possible by keyboard the window itself undoes.
+    // The frame gets no resize handles. The resize function itself stays
+    // where the window manager refuses to maximize a window that may not be
+    // resized (openbox, KWin; mutter ignores the function): the window must
+    // still maximize, and the size hints keep its size (HoldFrameSize).
+    // xfwm4 maximizes a window without it, and then offers no resize
+    // borders at all.
+    const std::uint32_t resize = WindowManagerName(connection) == "Xfwm4" ? 0 : kFuncResize;
     const MotifHints hints{
         kHintsFunctions | kHintsDecorations,
-        kFuncResize | kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose,
+        resize | kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose,
         kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize | kDecorMaximize,
         0,
         0,

@@ -1,5 +1,6 @@
 #pragma once
 
+class QSize;
 class QWidget;
 
 namespace ui::qt {
@@ -7,6 +8,19 @@ namespace ui::qt {
 // On X11, asks the window manager for a frame with no resize handles but
 // with maximize and minimize. Does nothing on other platforms.
 void SetFixedFrameHints(QWidget& window);
+
+// On X11, tells the window manager that the window keeps `size` (in Qt's
+// units) while it is not maximized: its smallest and base size, and a
+// resize step no screen can make, so that a drag of its frame leaves it
+// as it is while maximizing still fills the screen. Does nothing on other
+// platforms.
+void HoldFrameSize(QWidget& window, QSize size);
+// Lifts HoldFrameSize, for the maximized state.
+void ReleaseFrameSize(QWidget& window);
+// Asks the window manager to maximize the window again, after the size
+// hints it maximized it under were lifted (KWin keeps to a resize step in
+// the maximized state).
+void MaximizeAgain(QWidget& window);
 
 // On X11, gives the window the program's icon, for its title bar and task
 // switchers. Does nothing on other platforms, or in a program built

@@ -47,6 +47,23 @@ void TapKey(::Display* display, const std::string& keysym)
     XSync(display, False);
 }
 
+void TapChord(::Display* display, const std::vector<std::string>& keysyms)
+{
+    std::vector<KeyCode> codes;
+    for (const std::string& keysym : keysyms) {
+        const KeySym sym = XStringToKeysym(keysym.c_str());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
+        if (code == 0)
+            Fail("no key for keysym '" + keysym + "'");
+        codes.push_back(code);
+    }
+    for (const KeyCode code : codes)
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        XTestFakeKeyEvent(display, *it, False, CurrentTime);
+    XSync(display, False);
+}
+
 OtherWindow::OtherWindow(::Display* display) : Display_(display)
 {
     const int screen = DefaultScreen(display);

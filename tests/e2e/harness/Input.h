@@ -6,6 +6,7 @@
 #include "tests/e2e/harness/Image.h"
 
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -18,6 +19,8 @@ void ReleaseButton(_XDisplay* display, unsigned button);
 Point PointerIn(_XDisplay* display, unsigned long window);
 // A key pressed and released, by its keysym's name ("Right", "Next").
 void TapKey(_XDisplay* display, const std::string& keysym);
+// Keys held down in turn, then released the other way round ("Alt_L", "F4").
+void TapChord(_XDisplay* display, const std::vector<std::string>& keysyms);
 
 // Another program's window, mapped at the screen's bottom-right corner
 // and destroyed with the object.

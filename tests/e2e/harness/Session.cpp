@@ -11,12 +11,15 @@
 
 namespace e2e {
 
-Session::Session(XServer& server, const Target& target, const std::string& caption)
+Session::Session(XServer& server, const Target& target, const std::string& caption,
+                 const std::vector<std::string>& environment)
     : Server_(server), Target_(target), Display_(server.Display()), Dpi_(server.Options().Dpi)
 {
     RunDpiSetup(server, target);
     Log_ = ArtifactPath("program", "log");
-    Program_ = Launch(target, server.ChildEnvironment(target.Environment), Log_, 120s, [&] {
+    std::vector<std::string> variables = target.Environment;
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    Program_ = Launch(target, server.ChildEnvironment(variables), Log_, 120s, [&] {
         Client_ = FindViewable(Display_, DefaultRootWindow(Display_), caption);
         return Client_ != 0;
     }, "window '" + caption + "' on " + server.Name());
@@ -243,6 +246,52 @@ Point Session::ChangeDpi(int dpi, std::optional<Point> expected)
         RunDpiChange(Server_, Target_, Dpi_, dpi);
     Dpi_ = dpi;
     return WaitForNewSize(before, expected);
+}
+
+long Session::WmState() const
+{
+    // The window manager's WM_STATE: its first field, the state.
+    const Atom atom = Intern(Display_, "WM_STATE");
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = 0;
+    if (XGetWindowProperty(Display_, Client_, atom, 0, 1, False, atom, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && format == 32 && count == 1)
+        state = *reinterpret_cast<long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return state;
+}
+
+bool Session::MinimizeAndRestore()
+{
+    constexpr long kNormalState = 1;
+    constexpr long kIconicState = 3;
+    SendClientMessage(Display_, Client_, "WM_CHANGE_STATE", {kIconicState}, Recipient::WindowManager);
+    // Iconic, whether the window manager unmaps the window (openbox, xfwm4)
+    // or keeps it mapped out of sight (mutter).
+    if (!WaitUntil(10s, 20ms, [&] { return WmState() == kIconicState; }))
+        return false;
+    Trace("minimized");
+    SendClientMessage(Display_, Client_, "_NET_ACTIVE_WINDOW", {2 /* from a pager */, CurrentTime, 0},
+                      Recipient::WindowManager);
+    if (!WaitUntil(10s, 20ms, [&] { return WmState() == kNormalState && Viewable(Display_, Client_); }))
+        return false;
+    Trace("restored from minimized");
+    Settle();
+    return true;
+}
+
+std::optional<int> Session::CloseByKeys(Clock::duration timeout)
+{
+    TapChord(Display_, {"Alt_L", "F4"});
+    Trace("alt+F4 sent");
+    const auto status = Program_->Wait(timeout);
+    Trace("program ended: " + (status ? std::to_string(*status) : std::string("still running")));
+    return status;
 }
 
 std::optional<int> Session::Close(Clock::duration timeout)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -21,7 +22,9 @@ class OtherWindow;
 
 class Session : public ProgramWindow {
 public:
-    Session(XServer& server, const Target& target, const std::string& caption = "Form1");
+    // `environment`: the program's, beyond what the target gives it.
+    Session(XServer& server, const Target& target, const std::string& caption = "Form1",
+            const std::vector<std::string>& environment = {});
     ~Session() override;
 
     unsigned long Client() const { return Client_; }
@@ -61,6 +64,11 @@ public:
     // double click on its caption. Waits until the client area's size has
     // changed from what it was; returns the new size.
     Point SetMaximized(bool on);
+    // Minimized through the window manager (WM_CHANGE_STATE), then, once it
+    // is no longer viewable, made active again as a task bar does
+    // (_NET_ACTIVE_WINDOW); returns once it is viewable again and settled.
+    // False when it was never minimized.
+    bool MinimizeAndRestore();
     // Tells the program that its monitor's DPI is now `dpi` (see
     // --dpi-change) and waits until its client area's size has changed, to
     // `expected` where it is given: on Windows the window first takes the
@@ -68,6 +76,9 @@ public:
     // asks for, and a slow moment between the two looks settled. Returns
     // the new size.
     Point ChangeDpi(int dpi, std::optional<Point> expected = std::nullopt);
+    // Alt+F4, which the window manager binds to closing the active window;
+    // returns the program's exit status once it has ended.
+    std::optional<int> CloseByKeys(Clock::duration timeout = 10s);
     // As the window manager's close button does.
     std::optional<int> Close(Clock::duration timeout = 10s) override;
 
@@ -85,6 +96,7 @@ private:
     Point InsetSize_;
     std::unique_ptr<OtherWindow> Other_;  // ActivateAnotherWindow's
     void Sync() const;
+    long WmState() const;
     void Ping() const;
     Point WaitForNewSize(Point before, std::optional<Point> expected = std::nullopt);
     // Finds the client area inside a window with a frame of the program's

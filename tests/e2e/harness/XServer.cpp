@@ -40,7 +40,9 @@ XServer::XServer(const ServerOptions& options) : Options_(options)
         command.insert(command.end(), {"--dpi", std::to_string(options.Dpi)});
     // Its configuration leaves the client area's clicks alone (why:
     // openbox-rc.xml).
-    if (options.WindowManager)
+    if (options.WindowManager && !options.Desktop.empty())
+        command.insert(command.end(), {"--desktop-wm", options.Desktop});
+    else if (options.WindowManager)
         command.insert(command.end(), {"--openbox-config", E2E_OPENBOX_CONFIG});
     const std::string screen = std::to_string(options.Width) + "x" + std::to_string(options.Height) + "x24";
     command.insert(command.end(),

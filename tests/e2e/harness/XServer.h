@@ -17,6 +17,9 @@ struct ServerOptions {
     int Width = 1920;
     int Height = 1080;
     bool WindowManager = false;
+    // With WindowManager: a desktop's own instead of openbox ("mutter",
+    // "kwin", "xfwm4"; tools/xvfb-session --desktop-wm).
+    std::string Desktop;
     int Dpi = 96;  // merged as Xft.dpi
     // An XSETTINGS manager announcing Dpi as Xft/DPI, as desktops run one.
     bool XSettings = false;

@@ -17,6 +17,19 @@ bool HasCaption(::Display* display, Window window, const std::string& caption)
                         Intern(display, "UTF8_STRING")) == caption;
 }
 
+// A frame that mutter (44 on) has its frame drawer make: titled as the
+// window it holds, and mapped before that window is put in it.
+bool IsMutterFrame(::Display* display, Window window)
+{
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) == 0)
+        return false;
+    const bool frame = hint.res_class != nullptr && std::string(hint.res_class) == "mutter-x11-frames";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return frame;
+}
+
 }  // namespace
 
 Atom Intern(::Display* display, const char* name)
@@ -57,7 +70,8 @@ Window FindViewable(::Display* display, Window under, const std::string& caption
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (HasCaption(display, children[i], caption) && Viewable(display, children[i]))
+        if (HasCaption(display, children[i], caption) && Viewable(display, children[i]) &&
+            !IsMutterFrame(display, children[i]))
             found = children[i];
         else
             found = FindViewable(display, children[i], caption);
