@@ -279,14 +279,22 @@ protected:
 
     void resizeEvent(QResizeEvent*) override
     {
+        // A single frame keeps its size but while maximized.
+        const bool third = Style_ == bsSingle && !Designed_.isEmpty() && isVisible() && !Enlarged() &&
+                           size() != Logical(Designed_);
+        // A compositor that cannot be told the size (Wayland) is answered at
+        // once with the window's own, which it must then take: the form never
+        // sees the size it offered.
+        if (third && !CanHoldFrameSize()) {
+            resize(Logical(Designed_));
+            return;
+        }
         const QSize device = DeviceSize();
         Form_.HandleClientResized(device.width(), device.height());
-        // A single frame keeps its size but while maximized. A size that is
-        // neither, from a window manager that ignores the hints or from one
-        // whose maximized state is still on its way, is looked at again
-        // once the window manager is done.
-        if (Style_ == bsSingle && !Designed_.isEmpty() && isVisible() && !Enlarged() &&
-            size() != Logical(Designed_))
+        // On X11 a size that is neither, from a window manager that ignores
+        // the hints or from one whose maximized state is still on its way, is
+        // looked at again once the window manager is done.
+        if (third)
             SizeCheck_.start();
     }
 

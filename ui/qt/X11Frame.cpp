@@ -108,6 +108,11 @@ void HoldFrameSize(QWidget& window, QSize size)
     window.setSizeIncrement(kNoStep, kNoStep);
 }
 
+bool CanHoldFrameSize()
+{
+    return X11Connection() != nullptr;
+}
+
 void ReleaseFrameSize(QWidget& window)
 {
     if (X11Connection() == nullptr)

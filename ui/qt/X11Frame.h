@@ -15,6 +15,10 @@ void SetFixedFrameHints(QWidget& window);
 // as it is while maximizing still fills the screen. Does nothing on other
 // platforms.
 void HoldFrameSize(QWidget& window, QSize size);
+// Whether HoldFrameSize reaches a window manager: on X11 only. A Wayland
+// compositor cannot be told a size that still lets it maximize, and offers
+// any size to a window it resizes; there the window answers with its own.
+bool CanHoldFrameSize();
 // Lifts HoldFrameSize, for the maximized state.
 void ReleaseFrameSize(QWidget& window);
 // Asks the window manager to maximize the window again, after the size
