@@ -1,5 +1,7 @@
 #include "ui/Image.h"
 
+#include <string>
+
 #include "ui/Driver.h"
 #include "ui/Form.h"
 #include "ui/Properties.h"
@@ -39,8 +41,23 @@ TCanvas* TImage::Canvas()
             form != nullptr ? form->CurrentDpi() : ui::UsableDpi(ui::System().PrimaryScreenDpi());
         Bitmap_ = ui::System().CreateBitmap(Width(), Height(), clCream, dpi);
         Invalidate();
+        AccessibilityChanged();
     }
     return &Bitmap_->Canvas();
+}
+
+std::optional<std::string> TImage::AccessiblePictureName(const TRect& shown) const
+{
+    if (!Bitmap_)
+        return std::nullopt;
+    std::string name = AccessibleName();
+    if (!name.empty())
+        name += ", ";
+    const TRect columns = Intersect(shown, OpaqueRect());
+    const std::string width = std::to_string(Bitmap_->Width());
+    if (columns.IsEmpty())
+        return name + "none of " + width + " in view";
+    return name + std::to_string(columns.Left) + " to " + std::to_string(columns.Right - 1) + " of " + width;
 }
 
 TRect TImage::OpaqueRect() const

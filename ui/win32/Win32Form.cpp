@@ -157,6 +157,10 @@ public:
             FocusActiveControl();
     }
 
+    // MSAA sees the client area as one object: the windowless controls'
+    // pictures are not presented to it.
+    void SetAccessiblePictures(const std::vector<AccessiblePicture>&) override {}
+
     // Each message is unpacked where it is handled. Mouse messages carry
     // client coordinates as signed 16-bit values; the layer turns them into
     // strip coordinates in 32 bits.
