@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAccessibleInterface;
+class QObject;
 class QWidget;
 
 namespace ui::qt {
