@@ -122,8 +122,8 @@ void Announce(QAccessibleInterface* iface, QAccessible::Event type)
 
 FormAccessibility::FormAccessibility(QWidget& window) : Window_(window)
 {
-    // Qt asks the factory installed last first; before any interface of
-    // the window is made (and cached).
+    // Installed before any interface of a form window is made (Qt caches
+    // them), and asked before Qt's own, which makes a plain widget's.
     static const bool installed = (QAccessible::installFactory(&FormFactory), true);
     (void)installed;
     Registry().emplace_back(&window, this);
@@ -136,6 +136,19 @@ FormAccessibility::~FormAccessibility()
                 forms.end());
     for (const unsigned id : Pictures_)
         QAccessible::deleteAccessibleInterface(id);
+}
+
+void FormAccessibility::SetResizable(bool resizable)
+{
+    if (resizable == Resizable_)
+        return;
+    Resizable_ = resizable;
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.sizeable = true;
+    QAccessibleStateChangeEvent event(&Window_, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 FormAccessibility* FormAccessibility::Of(const QObject* window)

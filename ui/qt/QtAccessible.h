@@ -22,7 +22,8 @@ public:
     FormAccessibility(const FormAccessibility&) = delete;
     FormAccessibility& operator=(const FormAccessibility&) = delete;
 
-    void SetResizable(bool resizable) { Resizable_ = resizable; }
+    // Announced as a change of state where an assistive technology listens.
+    void SetResizable(bool resizable);
     bool Resizable() const { return Resizable_; }
 
     struct Picture {
