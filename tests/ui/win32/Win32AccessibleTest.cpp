@@ -1,14 +1,17 @@
-// The probe form as MSAA reads it, through the proxies oleacc makes for
-// native windows (AccessibleObjectFromWindow): the window named by its
-// caption, holding the scroll bar, which is named by the layer's
-// AccessibleName. Under Wine only the client objects answer (the window
-// objects return E_NOTIMPL for all of it), both with the role of a client
-// area, and neither has a value: what is asserted is what answers.
+// The probe form as MSAA reads it (AccessibleObjectFromWindow): the window
+// named by its caption, holding the scroll bar, which is named by the
+// layer's AccessibleName, and the picture its image shows, a simple element
+// of the client area named by the columns in view and announced when
+// renamed. Under Wine only the client objects of Windows' own making answer
+// (the window objects return E_NOTIMPL for all of it), the scroll bar's
+// with the role of a client area and no value: what is asserted is what
+// answers.
 #include <windows.h>
 
 #include <oleacc.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,76 @@ Answer Ask(HWND window)
     object->get_accChildCount(&answer.Children);
     object->Release();
     return answer;
+}
+
+// The client area's object, released when it goes.
+class ClientOf {
+public:
+    explicit ClientOf(HWND window)
+    {
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&Object_));
+    }
+    ~ClientOf()
+    {
+        if (Object_ != nullptr)
+            Object_->Release();
+    }
+    IAccessible* operator->() const { return Object_; }
+    explicit operator bool() const { return Object_ != nullptr; }
+
+    std::wstring Name(long child) const
+    {
+        BSTR name = nullptr;
+        Object_->get_accName(Child(child), &name);
+        std::wstring text = name != nullptr ? name : L"";
+        SysFreeString(name);
+        return text;
+    }
+    long Role(long child) const
+    {
+        VARIANT role;
+        VariantInit(&role);
+        return SUCCEEDED(Object_->get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal : 0;
+    }
+    // In the window's client area.
+    RECT Location(HWND window, long child) const
+    {
+        long left = 0, top = 0, width = 0, height = 0;
+        Object_->accLocation(&left, &top, &width, &height, Child(child));
+        POINT corner{left, top};
+        ScreenToClient(window, &corner);
+        return {corner.x, corner.y, corner.x + width, corner.y + height};
+    }
+    static VARIANT Child(long id)
+    {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = id;
+        return v;
+    }
+
+private:
+    IAccessible* Object_ = nullptr;
+};
+
+struct WinEvent {
+    HWND Window;
+    LONG Object;
+    LONG Child;
+    bool operator==(const WinEvent&) const = default;
+};
+std::vector<WinEvent> Renamed;
+
+void CALLBACK OnRenamed(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    Renamed.push_back({window, object, child});
+}
+
+bool operator==(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
 }
 
 class Msaa : public ::testing::Test {
@@ -105,6 +178,44 @@ TEST_F(Msaa, TheScrollBarIsNamedByTheLayersAccessibleName)
 
     Form->Bar->SetAccessibleName("Another");
     EXPECT_EQ(Ask(Bar).Name, L"Another");
+}
+
+TEST_F(Msaa, ThePictureIsAGraphicAfterTheScrollBarNamedByWhatIsInView)
+{
+    Form->Picture->SetAccessibleName("Probe picture");
+    Form->Picture->Canvas();
+    testplatform::PumpEvents();
+    const ClientOf client(Window);
+    ASSERT_TRUE(client);
+    long children = 0;
+    ASSERT_EQ(client->get_accChildCount(&children), S_OK);
+    EXPECT_EQ(children, 2);
+    IDispatch* element = reinterpret_cast<IDispatch*>(1);
+    EXPECT_EQ(client->get_accChild(ClientOf::Child(2), &element), S_FALSE) << "a simple element";
+    EXPECT_EQ(element, nullptr);
+    EXPECT_EQ(client.Role(2), ROLE_SYSTEM_GRAPHIC);
+    EXPECT_EQ(client.Name(2), L"Probe picture, 0 to 199 of 200");
+    EXPECT_TRUE(client.Location(Window, 2) == (RECT{15, 26, 215, 126}));
+    EXPECT_EQ(client.Name(CHILDID_SELF), L"Probe") << "the window itself, as Windows names it";
+
+    POINT middle{100, 70};
+    ClientToScreen(Window, &middle);
+    VARIANT hit;
+    VariantInit(&hit);
+    ASSERT_EQ(client->accHitTest(middle.x, middle.y, &hit), S_OK);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, 2);
+
+    Renamed.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &OnRenamed,
+                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    Form->Picture->SetLeft(-45);
+    testplatform::PumpEvents();
+    UnhookWinEvent(hook);
+    EXPECT_EQ(Renamed, (std::vector<WinEvent>{{Window, OBJID_CLIENT, 2}}));
+    EXPECT_EQ(client.Name(2), L"Probe picture, 45 to 199 of 200");
+    EXPECT_TRUE(client.Location(Window, 2) == (RECT{10, 26, 165, 126}));
 }
 
 }  // namespace
