@@ -8,13 +8,18 @@ namespace ui::win32 {
 
 namespace {
 
-// oleacc and oleaut32, loaded when an assistive technology first asks: the
-// program imports neither, and a start-up nobody reads loads neither.
+// oleacc, oleaut32 and ole32, loaded when an assistive technology first
+// asks: the program imports none of them, and a start-up nobody reads
+// loads none.
 struct OleFunctions {
     decltype(&CreateStdAccessibleObject) CreateStandard = nullptr;
     decltype(&LresultFromObject) ToLresult = nullptr;
     decltype(&SysAllocString) AllocString = nullptr;
-    bool Loaded() const { return CreateStandard != nullptr && ToLresult != nullptr && AllocString != nullptr; }
+    decltype(&CoInitializeEx) InitializeCom = nullptr;
+    bool Loaded() const
+    {
+        return CreateStandard != nullptr && ToLresult != nullptr && AllocString != nullptr && InitializeCom != nullptr;
+    }
 };
 
 template <class Fn>
@@ -32,6 +37,7 @@ const OleFunctions& Ole()
         Function<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
         Function<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
         Function<decltype(&SysAllocString)>(L"oleaut32.dll", "SysAllocString"),
+        Function<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx"),
     };
     return functions;
 }
@@ -106,6 +112,8 @@ public:
     {
         if (PictureOf(child) == nullptr)
             return Standard_->get_accChild(child, out);
+        if (out == nullptr)
+            return E_POINTER;
         *out = nullptr;
         return S_FALSE;  // a simple element: named through this object
     }
@@ -114,6 +122,8 @@ public:
         const ClientAccessibility::Picture* picture = PictureOf(child);
         if (picture == nullptr)
             return Standard_->get_accName(child, name);
+        if (name == nullptr)
+            return E_POINTER;
         *name = Ole().AllocString(picture->Name.c_str());
         return *name != nullptr ? S_OK : E_OUTOFMEMORY;
     }
@@ -129,6 +139,8 @@ public:
     {
         if (PictureOf(child) == nullptr)
             return Standard_->get_accRole(child, role);
+        if (role == nullptr)
+            return E_POINTER;
         *role = Long(ROLE_SYSTEM_GRAPHIC);
         return S_OK;
     }
@@ -136,6 +148,8 @@ public:
     {
         if (PictureOf(child) == nullptr)
             return Standard_->get_accState(child, state);
+        if (state == nullptr)
+            return E_POINTER;
         *state = Long(STATE_SYSTEM_READONLY);
         return S_OK;
     }
@@ -169,6 +183,8 @@ public:
         const ClientAccessibility::Picture* picture = PictureOf(child);
         if (picture == nullptr)
             return Standard_->accLocation(left, top, width, height, child);
+        if (left == nullptr || top == nullptr || width == nullptr || height == nullptr)
+            return E_POINTER;
         POINT corner{picture->Rect.left, picture->Rect.top};
         ClientToScreen(Owner_->Window(), &corner);
         *left = corner.x;
@@ -185,7 +201,7 @@ public:
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override
     {
         const HRESULT hit = Standard_->accHitTest(x, y, child);
-        if (hit != S_OK || child->vt != VT_I4 || child->lVal != CHILDID_SELF || Owner_ == nullptr)
+        if (hit != S_OK || child == nullptr || child->vt != VT_I4 || child->lVal != CHILDID_SELF || Owner_ == nullptr)
             return hit;
         POINT at{x, y};
         ScreenToClient(Owner_->Window(), &at);
@@ -230,6 +246,8 @@ private:
 
     static HRESULT Nothing(BSTR* text)
     {
+        if (text == nullptr)
+            return E_POINTER;
         *text = nullptr;
         return S_FALSE;
     }
@@ -275,6 +293,9 @@ LRESULT ClientAccessibility::ObjectFor(WPARAM flags, LPARAM objectId)
     if (static_cast<LONG>(objectId) != OBJID_CLIENT || !Ole().Loaded())
         return 0;
     if (Object_ == nullptr) {
+        // The object is handed to other processes through COM, on this
+        // thread, whose message loop then serves their calls; never ended.
+        Ole().InitializeCom(nullptr, COINIT_APARTMENTTHREADED);
         IAccessible* standard = nullptr;
         if (FAILED(Ole().CreateStandard(Window_, OBJID_CLIENT, __uuidof(IAccessible),
                                         reinterpret_cast<void**>(&standard))) ||
@@ -282,7 +303,9 @@ LRESULT ClientAccessibility::ObjectFor(WPARAM flags, LPARAM objectId)
             return 0;
         Object_ = new ClientObject(*this, standard);
     }
-    return Ole().ToLresult(__uuidof(IAccessible), flags, Object_);
+    // Where it cannot be handed over, Windows' own object serves.
+    const LRESULT handed = Ole().ToLresult(__uuidof(IAccessible), flags, Object_);
+    return handed > 0 ? handed : 0;
 }
 
 }  // namespace ui::win32

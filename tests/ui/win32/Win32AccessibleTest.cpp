@@ -130,8 +130,10 @@ class Msaa : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // No COM set up here: the window sets it up at the first asking,
+        // for a screen reader in another process (in process, Wine's
+        // oleacc needs none).
         probe::Reset();
-        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         Application->CreateForm(Form);
         Form->Show();
         testplatform::PumpEvents();
@@ -142,7 +144,6 @@ protected:
 
     void TearDown() override
     {
-        CoUninitialize();
         EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty());
     }
 
