@@ -74,6 +74,7 @@ const ui::LayoutNode Layout{
                                 {"Anchors", IdentSet{{"akLeft", "akTop", "akRight"}}},
                                 {"Center", false},
                                 {"Stretch", false},
+                                {"AccessibleName", "Ruler"},
                             },
                             {
                                 {"OnMouseDown", "Image1MouseDown"},
@@ -103,6 +104,7 @@ const ui::LayoutNode Layout{
                 {"PageSize", 0},
                 {"TabOrder", 1},
                 {"Anchors", IdentSet{{"akLeft", "akTop"}}},
+                {"AccessibleName", "Ruler position"},
             },
             {{"OnScroll", "ScrollBar1Scroll"}},
             {},

@@ -63,6 +63,8 @@ const ui::PropertyTable& TControl::Properties()
             Property<TControl>("Color", ValueKind::Colour,
                                [](TControl& c, V v) { c.SetColor(ui::ColorValue(v)); }),
             Property<TControl>("Visible", ValueKind::Boolean, [](TControl& c, V v) { c.SetVisible(v.AsBool()); }),
+            Property<TControl>("AccessibleName", ValueKind::String,
+                               [](TControl& c, V v) { c.SetAccessibleName(v.AsString()); }),
             // The form paints each pixel once, back to front with what is
             // already covered excluded: no flicker for a back buffer to hide.
             ui::NoEffect("DoubleBuffered", ValueKind::Boolean),
@@ -92,6 +94,7 @@ void TControl::Unlink()
     Invalidate();
     auto& siblings = Parent_->Children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    Parent_->AccessibilityChanged();
 }
 
 void TControl::SetLeft(int value)
@@ -216,6 +219,7 @@ void TControl::BoundsChanged(const TRect& old)
     Parent_->InvalidateArea(Bounds_);
     if (old.Left != Bounds_.Left || old.Top != Bounds_.Top)
         PlaceNative();
+    AccessibilityChanged();
 }
 
 void TControl::PlaceNative()
@@ -247,12 +251,27 @@ void TControl::SetVisible(bool value)
     Visible_ = value;
     Invalidate();
     CursorsChanged();
+    AccessibilityChanged();
 }
 
 void TControl::CursorsChanged()
 {
     if (Parent_ != nullptr)
         Parent_->CursorsChanged();
+}
+
+void TControl::SetAccessibleName(const std::string& value)
+{
+    if (value == AccessibleName_)
+        return;
+    AccessibleName_ = value;
+    AccessibilityChanged();
+}
+
+void TControl::AccessibilityChanged()
+{
+    if (Parent_ != nullptr)
+        Parent_->AccessibilityChanged();
 }
 
 void TControl::SetParent(TControl* parent)
@@ -265,6 +284,7 @@ void TControl::SetParent(TControl* parent)
         Parent_->Children_.push_back(this);
     ParentChanged();
     Invalidate();
+    AccessibilityChanged();
 }
 
 TForm* TControl::Form()

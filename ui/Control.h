@@ -8,6 +8,8 @@
 // are 16-bit on some systems.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/Types.h"
@@ -77,6 +79,19 @@ public:
     bool Visible() const { return Visible_; }
     void SetVisible(bool value);
 
+    // What assistive technology calls the control (a screen reader says
+    // it); a picture's adds what of it is in view (AccessiblePictureName).
+    const std::string& AccessibleName() const { return AccessibleName_; }
+    void SetAccessibleName(const std::string& value);
+    // The name of the picture this windowless control shows, as assistive
+    // technology is to hear it with `shown` (its own coordinates) in view;
+    // nothing where it shows none.
+    virtual std::optional<std::string> AccessiblePictureName(const TRect& shown) const
+    {
+        (void)shown;
+        return std::nullopt;
+    }
+
     TControl* Parent() const { return Parent_; }
     void SetParent(TControl* parent);
     const std::vector<TControl*>& Controls() const { return Children_; }
@@ -136,6 +151,10 @@ protected:
     // A cursor or visibility in this control's subtree changed: passed up
     // to the form, which works out the cursor due.
     virtual void CursorsChanged();
+    // What assistive technology is told of this control or its subtree may
+    // have changed (a name, a place, a picture): passed up to the form,
+    // which tells its window what changed.
+    virtual void AccessibilityChanged();
     // Moves the control without counting it as the program's doing. With
     // anchorChildren false the children stay as they are, as in scaling,
     // where each child is scaled by itself.
@@ -164,6 +183,7 @@ private:
     TColor Color_ = clBtnFace;
     TCursor Cursor_ = crDefault;
     bool Visible_ = true;
+    std::string AccessibleName_;
     TControl* Parent_ = nullptr;
     std::vector<TControl*> Children_;
 };

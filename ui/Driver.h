@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/Types.h"
 
@@ -24,6 +25,17 @@ namespace ui {
 
 class Raster;
 class ScrollBarPeer;
+
+// A picture a windowless control shows, as assistive technology is to see
+// it: the window system knows nothing of the control, so the form's window
+// presents it among its children.
+struct AccessiblePicture {
+    // What it shows now (TControl::AccessiblePictureName).
+    std::string Name;
+    // The part of it in view, in client pixels.
+    TRect Bounds;
+    bool operator==(const AccessiblePicture&) const = default;
+};
 
 // The native top-level window of a form.
 class FormPeer {
@@ -52,6 +64,10 @@ public:
     // The native control that holds the keyboard focus whenever the window
     // is active, from now on (at once if it is); null: the window itself.
     virtual void SetFocusedControl(ScrollBarPeer* control) = 0;
+    // The pictures the form's windowless controls show, in the order of
+    // the control tree; told again whenever a name or place changes (a pan
+    // renames the strip), for the window to announce the change.
+    virtual void SetAccessiblePictures(const std::vector<AccessiblePicture>& pictures) = 0;
 };
 
 // A native scroll bar inside its form's window. It reports user actions
@@ -66,6 +82,8 @@ public:
     virtual void SetRange(int min, int max, int pageSize, int maxPosition) = 0;
     virtual void SetSteps(int small, int large) = 0;
     virtual void SetPosition(int position) = 0;
+    // What assistive technology calls the bar (TControl::AccessibleName).
+    virtual void SetAccessibleName(const std::string& name) = 0;
 };
 
 // The window system as a whole: its start and end, the message loop, the

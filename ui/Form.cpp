@@ -32,6 +32,23 @@ void PaintTree(TControl& control, TPoint origin, ui::Surface& surface, const TRe
         surface.Exclude(opaque);
 }
 
+// The pictures of `control`'s windowless subtree that can be seen through
+// `clip` (form client coordinates), in tree order.
+void CollectPictures(const TControl& control, TPoint origin, const TRect& clip,
+                     std::vector<ui::AccessiblePicture>& pictures)
+{
+    const TRect area = Offset(TRect{0, 0, control.Width(), control.Height()}, origin.X, origin.Y);
+    const TRect visible = Intersect(area, clip);
+    if (visible.IsEmpty())
+        return;
+    if (auto name = control.AccessiblePictureName(Offset(visible, -origin.X, -origin.Y)))
+        pictures.push_back({std::move(*name), visible});
+    for (const TControl* child : control.Controls()) {
+        if (child->Visible() && !child->IsNative())
+            CollectPictures(*child, {origin.X + child->Left(), origin.Y + child->Top()}, visible, pictures);
+    }
+}
+
 }  // namespace
 
 const ui::PropertyTable& TForm::Properties()
@@ -92,6 +109,7 @@ TForm::~TForm()
     // The controls' native windows live inside the form's; they go first.
     Capture_ = nullptr;
     ActiveControl_ = nullptr;
+    Destroying_ = true;
     DestroyComponents();
     Peer_.reset();
 }
@@ -132,6 +150,7 @@ void TForm::BoundsChanged(const TRect& old)
         }
     }
     InvalidateArea(LocalRect());
+    AccessibilityChanged();
 }
 
 void TForm::ChangeScale(int m, int d)
@@ -222,6 +241,18 @@ void TForm::HandlePaint(ui::Surface& surface, const TRect& dirty)
         // clears nothing, so left alone it would show stale pixels.
         surface.Fill(area, Color());
     });
+}
+
+void TForm::AccessibilityChanged()
+{
+    if (!Peer_ || Destroying_)
+        return;
+    std::vector<ui::AccessiblePicture> pictures;
+    CollectPictures(*this, {0, 0}, LocalRect(), pictures);
+    if (pictures == Pictures_)
+        return;
+    Pictures_ = std::move(pictures);
+    Peer_->SetAccessiblePictures(Pictures_);
 }
 
 void TForm::InvalidateArea(const TRect& rect)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/Control.h"
 
@@ -14,9 +15,7 @@
 // can name it without this header.
 enum TFormBorderStyle : int { bsNone, bsSingle, bsSizeable };
 
-namespace ui {
-class FormPeer;
-}
+#include "ui/Driver.h"
 
 class TForm : public TControl {
 public:
@@ -111,6 +110,9 @@ public:
 protected:
     void BoundsChanged(const TRect& old) override;
     void CursorsChanged() override { UpdateCursor(); }
+    // Works out the pictures the windowless controls show and tells the
+    // window when they differ from what it was last told.
+    void AccessibilityChanged() override;
 
 private:
     std::string Caption_;
@@ -135,6 +137,8 @@ private:
     TCursor ShownCursor_ = crDefault;
     TCursor ScreenCursor_ = crDefault;
     std::function<void()> Closed_;
+    std::vector<ui::AccessiblePicture> Pictures_;  // as the window was last told
+    bool Destroying_ = false;
 
     TControl* ControlAt(int x, int y);
     // Where mouse input at a client point goes: the control holding the

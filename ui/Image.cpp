@@ -1,5 +1,7 @@
 #include "ui/Image.h"
 
+#include <string>
+
 #include "ui/Driver.h"
 #include "ui/Properties.h"
 #include "ui/Surface.h"
@@ -33,8 +35,23 @@ TCanvas* TImage::Canvas()
     if (!Bitmap_) {
         Bitmap_ = ui::System().CreateBitmap(Width(), Height(), clCream);
         Invalidate();
+        AccessibilityChanged();
     }
     return &Bitmap_->Canvas();
+}
+
+std::optional<std::string> TImage::AccessiblePictureName(const TRect& shown) const
+{
+    if (!Bitmap_)
+        return std::nullopt;
+    std::string name = AccessibleName();
+    if (!name.empty())
+        name += ", ";
+    const TRect columns = Intersect(shown, OpaqueRect());
+    const std::string width = std::to_string(Bitmap_->Width());
+    if (columns.IsEmpty())
+        return name + "none of " + width + " in view";
+    return name + std::to_string(columns.Left) + " to " + std::to_string(columns.Right - 1) + " of " + width;
 }
 
 TRect TImage::OpaqueRect() const

@@ -25,6 +25,10 @@ public:
     // The bitmap, or null before the canvas was first asked for.
     TBitmap* Bitmap() const { return Bitmap_.get(); }
 
+    // The columns of the bitmap in view, 0-based and inclusive, of its
+    // width, after the image's name: "Ruler, 100 to 1090 of 36000".
+    std::optional<std::string> AccessiblePictureName(const TRect& shown) const override;
+
     TRect OpaqueRect() const override;
     void Paint(ui::Surface&, TPoint origin, const TRect& visible) override;
 

@@ -171,6 +171,15 @@ void TScrollBar::PlaceNative()
     TControl::PlaceNative();
 }
 
+void TScrollBar::AccessibilityChanged()
+{
+    if (Peer_ && AccessibleName() != PeerName_) {
+        PeerName_ = AccessibleName();
+        Peer_->SetAccessibleName(PeerName_);
+    }
+    TControl::AccessibilityChanged();
+}
+
 void TScrollBar::PushState()
 {
     if (!Peer_)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/Control.h"
 
@@ -68,6 +69,7 @@ public:
 protected:
     void BoundsChanged(const TRect& old) override;
     void PlaceNative() override;
+    void AccessibilityChanged() override;
     void ParentChanged() override;
 
 private:
@@ -79,6 +81,8 @@ private:
     int PageSize_ = 0;
     // What the wheel turned short of a whole notch.
     int Wheel_ = 0;
+    // The name the native bar was last given.
+    std::string PeerName_;
     std::unique_ptr<ui::ScrollBarPeer> Peer_;
     static int MaxPositionOf(int min, int max, int pageSize);
     // Every change of the range, the page or the position: the one clamp.

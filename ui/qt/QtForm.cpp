@@ -12,6 +12,7 @@
 
 #include "ui/Surface.h"
 #include "ui/qt/DevicePixels.h"
+#include "ui/qt/QtAccessible.h"
 #include "ui/qt/QtBitmap.h"
 #include "ui/qt/QtConversions.h"
 #include "ui/qt/QtRuntime.h"
@@ -88,7 +89,7 @@ private:
 // only the scroll bar is a child widget of its own.
 class FormWindow final : public QWidget, public FormPeer, public AnticipatedRatio {
 public:
-    explicit FormWindow(TForm& form) : Form_(form)
+    explicit FormWindow(TForm& form) : Form_(form), Accessibility_(*this)
     {
         // The layer paints every pixel: Qt need not clear anything first.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -119,6 +120,7 @@ public:
     void SetBorderStyle(TFormBorderStyle style) override
     {
         Style_ = style;
+        Accessibility_.SetResizable(style == bsSizeable);
         Qt::WindowFlags flags = Qt::Window;
         if (style == bsNone)
             flags |= Qt::FramelessWindowHint;
@@ -164,6 +166,15 @@ public:
             widget->setFocus();
         else if (QWidget* focused = focusWidget())
             focused->clearFocus();
+    }
+
+    void SetAccessiblePictures(const std::vector<AccessiblePicture>& pictures) override
+    {
+        const DevicePixels units = DevicePixels::Of(*this);
+        std::vector<FormAccessibility::Picture> shown;
+        for (const AccessiblePicture& picture : pictures)
+            shown.push_back({QString::fromStdString(picture.Name), units.ToLogical(picture.Bounds)});
+        Accessibility_.SetPictures(shown);
     }
 
 protected:
@@ -300,6 +311,7 @@ protected:
 
 private:
     TForm& Form_;
+    FormAccessibility Accessibility_;
     TFormBorderStyle Style_ = bsSizeable;
     QSize Designed_;
     bool IconGiven_ = false;

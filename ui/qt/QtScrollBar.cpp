@@ -75,6 +75,11 @@ public:
         setValue(position);
     }
 
+    void SetAccessibleName(const std::string& name) override
+    {
+        setAccessibleName(QString::fromStdString(name));
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {

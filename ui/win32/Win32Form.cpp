@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ui/Surface.h"
+#include "ui/win32/Win32Accessible.h"
 #include "ui/win32/Win32ScrollBar.h"
 
 #include <windowsx.h>
@@ -64,6 +65,7 @@ public:
                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Instance(), this);
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the form's window");
+        Accessibility_ = std::make_unique<ClientAccessibility>(Window_);
     }
 
     ~FormWindow() override
@@ -157,6 +159,12 @@ public:
             FocusActiveControl();
     }
 
+    void SetAccessiblePictures(const std::vector<AccessiblePicture>& pictures) override
+    {
+        if (Accessibility_)
+            Accessibility_->SetPictures(pictures);
+    }
+
     // Each message is unpacked where it is handled. Mouse messages carry
     // client coordinates as signed 16-bit values; the layer turns them into
     // strip coordinates in 32 bits.
@@ -194,7 +202,14 @@ public:
         case WM_ACTIVATE: OnActivate(LOWORD(w) != WA_INACTIVE); return 0;
         case WM_SETFOCUS: FocusActiveControl(); return 0;
         case WM_DESTROY: Form_.HandleClosed(); return 0;
-        case WM_NCDESTROY: Window_ = nullptr; break;
+        case WM_GETOBJECT:
+            if (const LRESULT object = Accessibility_ ? Accessibility_->ObjectFor(w, l) : 0)
+                return object;
+            break;
+        case WM_NCDESTROY:
+            Accessibility_.reset();
+            Window_ = nullptr;
+            break;
         default: break;
         }
         return DefWindowProcW(window, message, w, l);
@@ -207,6 +222,7 @@ private:
     SIZE Designed_{0, 0};
     TCursor Cursor_ = crDefault;
     HWND Focused_ = nullptr;
+    std::unique_ptr<ClientAccessibility> Accessibility_;
 
     friend LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
 

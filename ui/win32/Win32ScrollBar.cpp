@@ -77,6 +77,13 @@ public:
         SetScrollInfo(Window_, SB_CTL, &info, TRUE);
     }
 
+    // The control draws no text: its window text is only what assistive
+    // technology reads as its name (MSAA).
+    void SetAccessibleName(const std::string& name) override
+    {
+        SetWindowTextW(Window_, Widen(name).c_str());
+    }
+
     HWND Window() const { return Window_; }
 
     void Notify(int request, int position16)

@@ -59,6 +59,7 @@ public:
     void SetCursor(TCursor cursor) override { Cursors.push_back(cursor); }
     int Dpi() const override { return TheScreen.Dpi; }
     void SetFocusedControl(ui::ScrollBarPeer* control) override { Focused.push_back(control); }
+    void SetAccessiblePictures(const std::vector<ui::AccessiblePicture>&) override {}
 
 private:
     TForm& Form_;
@@ -70,6 +71,7 @@ public:
     void SetRange(int, int, int, int) override {}
     void SetSteps(int, int) override {}
     void SetPosition(int) override {}
+    void SetAccessibleName(const std::string&) override {}
 };
 
 }  // namespace
