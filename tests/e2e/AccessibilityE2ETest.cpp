@@ -302,7 +302,7 @@ protected:
     {
         Sway = std::make_unique<Compositor>(CompositorOptions{});
         Input = std::make_unique<VirtualInput>(*Sway, InputClientPath);
-        Ref = &WaylandReference(*Sway, CurrentTarget(), Layout.Dpi);
+        Ref = &WaylandReference(*Sway, CurrentTarget());
         App = std::make_unique<WaylandSession>(*Sway, *Input, CurrentTarget());
         Window = App.get();
     }

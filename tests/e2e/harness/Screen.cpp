@@ -1,6 +1,7 @@
 #include "tests/e2e/harness/Screen.h"
 
 #include "tests/e2e/harness/Support.h"
+#include "tests/e2e/harness/Wait.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,10 +29,23 @@ Image Grab(::Display* display, Window window, int x, int y, int width, int heigh
     const int bottom = std::min(height, DisplayHeight(display, DefaultScreen(display)) - rootY);
     if (left >= right || top >= bottom)
         return image;
-    XImage* shot = XGetImage(display, window, x + left, y + top, static_cast<unsigned>(right - left),
-                             static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
-    if (shot == nullptr)
-        Fail("cannot read the window's pixels");
+    // A compositing window manager (KWin) now and then makes a window's
+    // pixels unreadable for a moment while it stays viewable, as it
+    // redirects it again: read until it answers.
+    XImage* shot = nullptr;
+    WaitUntil(2s, 20ms, [&] {
+        shot = XGetImage(display, window, x + left, y + top, static_cast<unsigned>(right - left),
+                         static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+        return shot != nullptr;
+    });
+    if (shot == nullptr) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        std::ostringstream what;
+        what << "cannot read the window's pixels for 2 s (" << (attributes.map_state == IsViewable ? "viewable" : "not viewable")
+             << ", " << attributes.width << "x" << attributes.height << " at " << rootX << "," << rootY << " on the screen)";
+        Fail(what.str());
+    }
     const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
                         shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
                         shot->byte_order == LSBFirst;

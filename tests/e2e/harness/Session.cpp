@@ -24,6 +24,12 @@ Session::Session(XServer& server, const Target& target, const std::string& capti
         return Client_ != 0;
     }, "window '" + caption + "' on " + server.Name());
     Trace("window found");
+    // A window manager may show the window before it has framed it: KWin
+    // does, and until it has, the window's pixels cannot always be read.
+    // Wine's own frames are not the window manager's.
+    if (server.Options().WindowManager && !target.OwnFrame &&
+        !WaitUntil(10s, 20ms, [&] { return Framed(Display_, Client_) && Viewable(Display_, Client_); }))
+        Fail("the window manager did not frame the window within 10 s");
     // Answers to pings go to the root window, with either of these masks.
     XSelectInput(Display_, DefaultRootWindow(Display_), StructureNotifyMask | SubstructureNotifyMask);
     Settle();

@@ -60,6 +60,27 @@ bool Viewable(::Display* display, Window window)
            attributes.map_state == IsViewable;
 }
 
+bool Framed(::Display* display, Window window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return false;
+    if (children != nullptr)
+        XFree(children);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool told = XGetWindowProperty(display, window, Intern(display, "_NET_FRAME_EXTENTS"), 0, 4, False,
+                                         XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+                      data != nullptr && items == 4;
+    if (data != nullptr)
+        XFree(data);
+    return parent != root && told;
+}
+
 Window FindViewable(::Display* display, Window under, const std::string& caption)
 {
     Window root = 0;

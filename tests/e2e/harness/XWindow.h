@@ -12,6 +12,10 @@ namespace e2e {
 Atom Intern(::Display* display, const char* name);
 std::string TextProperty(::Display* display, Window window, Atom property, Atom type);
 bool Viewable(::Display* display, Window window);
+// Whether a window manager has framed the window: put it inside a frame of
+// its own and said so (_NET_FRAME_EXTENTS). Until then it may still move,
+// and its pixels cannot always be read.
+bool Framed(::Display* display, Window window);
 // The first viewable window titled `caption` at or below `under`, or 0.
 Window FindViewable(::Display* display, Window under, const std::string& caption);
 
