@@ -4,9 +4,11 @@
 # the program's own raster, with the same fonts, so nothing may differ by the
 # processor, and the strip is the same picture at every DPI. Each reference
 # renderer writes the whole strip; both pictures' SHA-256 are printed, and
-# where they differ, how many pixels and the first one.
+# where they differ, how many pixels and the first one. The command before
+# the second renderer may be an emulator, or `env` with the settings it runs
+# under.
 #
-# Usage: same-strip.sh DPI NATIVE_REFERENCE FOREIGN_REFERENCE [EMULATOR...]
+# Usage: same-strip.sh DPI NATIVE_REFERENCE FOREIGN_REFERENCE [COMMAND...]
 set -euo pipefail
 dpi=$1 native=$2 foreign=$3
 shift 3
@@ -20,7 +22,7 @@ QT_FONT_DPI=$dpi "$@" "$foreign" "$work/foreign.ppm"
 
 sum() { sha256sum "$1" | cut -d' ' -f1; }
 echo "build machine ($(uname -m)), 96 DPI: $(sum "$work/native.ppm")  $native"
-echo "cross build${1:+ (under $(basename "$1"))}, $dpi DPI: $(sum "$work/foreign.ppm")  $foreign"
+echo "the other${1:+ (run by $*)}, $dpi DPI: $(sum "$work/foreign.ppm")  $foreign"
 cmp -s "$work/native.ppm" "$work/foreign.ppm" && { echo "the same strip at $dpi DPI as at 96"; exit 0; }
 
 # Both are binary PPMs: a header of three lines, then RGB rows.

@@ -46,6 +46,11 @@ QFont ToQFont(const TFont& font, int dpi)
     // colour of their own, and numbers can be put together from their
     // digits (ui/DigitGlyphs.h).
     qtFont.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
+    // Hinted the same at every scale: left to its default, Qt hints no font
+    // once it scales for a high-DPI screen (Wayland at 200 %, QT_SCALE_FACTOR),
+    // and the glyphs change shape. Light hinting is what fontconfig's default
+    // gives at 100 %.
+    qtFont.setHintingPreference(QFont::PreferVerticalHinting);
     return qtFont;
 }
 
