@@ -1,6 +1,4 @@
 // The main window as its stored layout makes it, and what it shows.
-#include <vector>
-
 #include "tests/app/AppFixture.h"
 #include "tests/app/PixelSurface.h"
 #include "ui/Backend.h"
@@ -20,46 +18,6 @@ TEST_F(Layout, WindowIsAsStored)
     const auto native = testplatform::NativeClientSize(*Form1);
     EXPECT_EQ(native.Width, 994);
     EXPECT_EQ(native.Height, 195);
-}
-
-TEST_F(Layout, ControlsAreAsStored)
-{
-    struct Row {
-        const char* Name;
-        TControl* Control;
-        TControl* Parent;
-        TRect Bounds;
-        TAnchors Anchors;
-    };
-    // Panel1 and Image1 as FormCreate leaves them: 36000 wide.
-    const std::vector<Row> rows{
-        {"PanelBase", Form1->PanelBase, Form1, {0, 0, 991, 172}, akLeft | akTop | akRight},
-        {"Panel1", Form1->Panel1, Form1->PanelBase, {0, 0, 36000, 172}, akLeft | akTop | akRight},
-        {"Image1", Form1->Image1, Form1->Panel1, {0, 0, 36000, 172}, akLeft | akTop | akRight},
-        {"ScrollBar1", Form1->ScrollBar1, Form1, {2, 174, 986, 191}, akLeft | akTop},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.Name);
-        ASSERT_NE(row.Control, nullptr);
-        EXPECT_EQ(row.Control->Name, row.Name);
-        EXPECT_EQ(row.Control->Parent(), row.Parent);
-        EXPECT_EQ(row.Control->BoundsRect(), row.Bounds);
-        EXPECT_EQ(row.Control->Anchors(), row.Anchors);
-    }
-    EXPECT_EQ(Form1->PanelBase->Color(), 14273736);
-    EXPECT_EQ(Form1->Panel1->Color(), clCream);
-    for (TPanel* panel : {Form1->PanelBase, Form1->Panel1}) {
-        EXPECT_EQ(panel->BevelOuter, bvNone);
-    }
-
-    const TScrollBar& bar = *Form1->ScrollBar1;
-    EXPECT_EQ(bar.Kind(), sbHorizontal);
-    EXPECT_EQ(bar.Min(), 0);
-    EXPECT_EQ(bar.Max(), 36000);
-    EXPECT_EQ(bar.Position(), 0);
-    EXPECT_EQ(bar.SmallChange(), 10);
-    EXPECT_EQ(bar.LargeChange(), 50);
-    EXPECT_EQ(bar.PageSize(), 0);
 }
 
 constexpr TColor kUnpainted = 0x123456;

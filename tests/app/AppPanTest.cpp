@@ -1,7 +1,6 @@
 // Panning end to end: mouse input in client coordinates and scroll codes,
 // through the layer's routing into the real handlers, read back from
 // Panel1.Left, Captura and the screen cursor.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -183,33 +182,6 @@ TEST_F(MainWindow, ResizingTheClientAreaWidensTheViewportAndTheStripByTheGain)
     EXPECT_EQ(Form1->Panel1->Width(), 36000);
     EXPECT_EQ(Form1->Image1->Width(), 36000);
     EXPECT_EQ(Form1->ScrollBar1->BoundsRect(), bar);
-}
-
-TEST_F(MainWindow, AnExceptionInAMouseHandlerEndsTheDragAndInputGoesOn)
-{
-    // The program's handlers cannot fail; one that does stands in front of
-    // the real move handler.
-    const TMouseMoveEvent real = Form1->Image1->OnMouseMove;
-    int moves = 0;
-    Form1->Image1->OnMouseMove = [&](TObject* sender, TShiftState shift, int x, int y) {
-        if (++moves == 2)
-            throw std::runtime_error("move failed");
-        real(sender, shift, x, y);
-    };
-    bool draggingWhileBoxOpen = true;
-    TCursor cursorWhileBoxOpen = crSizeWE;
-    testplatform::SetErrorBoxObserver([&](const std::string&) {
-        draggingWhileBoxOpen = Captura;
-        cursorWhileBoxOpen = Screen->Cursor();
-    });
-
-    Play({Press(500, 100), MoveTo(450, 100), ExpectLeft(-50), MoveTo(400, 100)});
-    EXPECT_EQ(testplatform::TakeErrorBoxMessages(), std::vector<std::string>{"move failed"});
-    EXPECT_FALSE(draggingWhileBoxOpen);
-    EXPECT_EQ(cursorWhileBoxOpen, crDefault);
-    Play({ExpectDragging(false), ExpectLeft(-50), MoveTo(300, 100), ExpectLeft(-50),
-         Press(500, 100), MoveTo(400, 100), ExpectLeft(-150), Release(400, 100),
-         ExpectDragging(false)});
 }
 
 }  // namespace

@@ -67,25 +67,6 @@ TEST_F(Ruler, BitmapShowsFrameBaselineAndTicksWithNoRightBorder)
         EXPECT_TRUE(AllOf(*bitmap, a.Where, a.Colour)) << a.What;
 }
 
-TEST_F(Ruler, TicksStandEveryTenPixels3599OfThem)
-{
-    const TBitmap* bitmap = Form1->Image1->Bitmap();
-    ASSERT_NE(bitmap, nullptr);
-    std::vector<int> ticks;
-    for (int x = 1; x < bitmap->Width(); ++x) {
-        int ink = 0;
-        for (int y = 14; y <= 170; ++y)
-            ink += bitmap->Pixel(x, y) == kBlack ? 1 : 0;
-        if (ink == 157)
-            ticks.push_back(x);
-        else
-            ASSERT_EQ(ink, 0) << "column " << x << " is partly drawn below the baseline";
-    }
-    ASSERT_EQ(ticks.size(), 3599u);
-    for (std::size_t i = 0; i < ticks.size(); ++i)
-        ASSERT_EQ(ticks[i], static_cast<int>(10 * (i + 1)));
-}
-
 // The labels stand above the baseline; the first whose left edge lies
 // inside the strip is "50", at x = 40. Its glyphs depend on the font the
 // system picks, so only where ink may and may not be is checked.

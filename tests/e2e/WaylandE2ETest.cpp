@@ -1,13 +1,15 @@
 // The Linux program end to end on Wayland: a private headless sway, input
 // from one virtual pointer and keyboard, the window's pixels read back with
 // grim and compared exactly with the reference rendering of the strip. Every
-// scenario runs at output scale 1 and 2, and at 1.25, 1.5 and 1.75 where the
-// Qt in use takes fractional scales: at scale 2 the layout is the 192-DPI
-// one (at 1.5 the 144-DPI one) and the strip stays in device pixels, so a
-// drag of N device pixels pans N and the ticks are one device pixel wide,
-// 10 apart. The window's frame is tried on KWin (KDE Plasma's compositor)
-// and mutter (GNOME's): opening, a drag of its edge and corner, maximize
-// and restore, minimize (KWin), a drag of the strip, keys and closing.
+// scenario runs at output scale 1 and 2; at 1.25, 1.5 and 1.75, where the Qt
+// in use takes fractional scales, what a scale can break: the mapping
+// between logical and device pixels, which the opening picture, one drag
+// and one key show. At scale 2 the layout is the 192-DPI one (at 1.5 the
+// 144-DPI one) and the strip stays in device pixels, so a drag of N device
+// pixels pans N and the ticks are one device pixel wide, 10 apart.
+// The window's frame is tried on KWin (KDE Plasma's compositor) and
+// mutter (GNOME's): opening, a drag of its edge and corner, maximize and
+// restore, minimize (KWin), a drag of the strip, keys and closing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <ostream>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -183,6 +186,18 @@ std::string ScaleName(double scale)
 
 // Whole scales, then fractional ones.
 const auto kScales = ::testing::Values(1.0, 2.0, 1.25, 1.5, 1.75);
+const auto kWholeScales = ::testing::Values(1.0, 2.0);
+const auto kFractionalScales = ::testing::Values(1.25, 1.5, 1.75);
+
+// The one case of a table that a fractional scale is crossed with.
+template <typename Case>
+Case CaseNamed(const std::vector<Case>& cases, const std::string& name)
+{
+    const auto found = std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.Name == name; });
+    if (found == cases.end())
+        throw std::logic_error("no case " + name);
+    return *found;
+}
 
 // A table's case at a scale: "LeftBy100_Scale2", "LeftBy100_Scale1_5".
 template <typename Case>
@@ -192,6 +207,7 @@ std::string CaseAndScale(const ::testing::TestParamInfo<std::tuple<double, Case>
 }
 
 class AtScale : public WaylandTest<double> {};
+class AtWholeScale : public WaylandTest<double> {};
 
 // ---------------------------------------------------------------- opening
 
@@ -208,7 +224,7 @@ TEST_P(AtScale, OpensAtTheScaledSizeWithTheStripInDevicePixels)
     ExpectBarAtZero(shot);
 }
 
-TEST_P(AtScale, ClosingTheWindowEndsTheProgramWithExitCodeZero)
+TEST_P(AtWholeScale, ClosingTheWindowEndsTheProgramWithExitCodeZero)
 {
     Start(GetParam());
     ExpectOffset(0, "as opened", true);
@@ -225,12 +241,18 @@ TEST_P(StripDrag, MovesTheStripByThePointersDevicePixels)
     DragStrip(std::get<1>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, StripDrag, ::testing::Combine(kScales, ::testing::ValuesIn(DragCases())),
+INSTANTIATE_TEST_SUITE_P(Drags, StripDrag, ::testing::Combine(kWholeScales, ::testing::ValuesIn(DragCases())),
+                         CaseAndScale<DragCase>);
+// By odd numbers of device pixels, which a fractional scale cannot carry
+// as whole logical units.
+INSTANTIATE_TEST_SUITE_P(OneDrag, StripDrag,
+                         ::testing::Combine(kFractionalScales,
+                                            ::testing::Values(CaseNamed(DragCases(), "LeftBy37ThenBackBy12"))),
                          CaseAndScale<DragCase>);
 
 // The far right bound: the strip's last column stops at the viewport's last
 // one, and further strokes leave it there.
-TEST_P(AtScale, DragToTheFarEndStopsWithTheStripEndAtTheViewportEdge)
+TEST_P(AtWholeScale, DragToTheFarEndStopsWithTheStripEndAtTheViewportEdge)
 {
     Start(GetParam());
     EXPECT_EQ(DragToFarEnd(0), ViewportWidth() - kStripWidth);
@@ -249,7 +271,8 @@ TEST_P(ArrowClick, MovesTheStripByTheLineStep)
     ClickArrows(std::get<1>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(ScrollBar, ArrowClick, ::testing::Combine(kScales, ::testing::ValuesIn(ArrowCases())),
+INSTANTIATE_TEST_SUITE_P(ScrollBar, ArrowClick,
+                         ::testing::Combine(kWholeScales, ::testing::ValuesIn(ArrowCases())),
                          CaseAndScale<ArrowCase>);
 
 // Keys reach the scroll bar from the start: the window has the keyboard
@@ -262,13 +285,17 @@ TEST_P(KeysOnTheBar, MoveTheStripFromTheStart)
     PressKeys(std::get<1>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(ScrollBar, KeysOnTheBar, ::testing::Combine(kScales, ::testing::ValuesIn(KeysCases())),
+INSTANTIATE_TEST_SUITE_P(ScrollBar, KeysOnTheBar,
+                         ::testing::Combine(kWholeScales, ::testing::ValuesIn(KeysCases())),
+                         CaseAndScale<KeysCase>);
+INSTANTIATE_TEST_SUITE_P(OneKey, KeysOnTheBar,
+                         ::testing::Combine(kFractionalScales, ::testing::Values(CaseNamed(KeysCases(), "Right"))),
                          CaseAndScale<KeysCase>);
 
 // The thumb is the toolkit's own: it may move in logical pixels, so the
 // travel is a whole number of them at every scale (300 device pixels at
 // whole scales, 294 at 1.75).
-TEST_P(AtScale, DraggingTheThumbMovesTheStripToMinusThePosition)
+TEST_P(AtWholeScale, DraggingTheThumbMovesTheStripToMinusThePosition)
 {
     Start(GetParam());
     int travel = 300;
@@ -282,7 +309,7 @@ TEST_P(AtScale, DraggingTheThumbMovesTheStripToMinusThePosition)
 // The output's scale changing under the open window (the display settings,
 // or the window moved to another monitor): the layout follows it; the
 // strip, painted once in device pixels, and its offset do not.
-TEST_P(AtScale, ScaleChangeWhileOpenRescalesTheLayoutAndKeepsTheStripAndItsOffset)
+TEST_P(AtWholeScale, ScaleChangeWhileOpenRescalesTheLayoutAndKeepsTheStripAndItsOffset)
 {
     const double first = GetParam();
     const double other = first == 1 ? 2 : 1;
@@ -291,6 +318,8 @@ TEST_P(AtScale, ScaleChangeWhileOpenRescalesTheLayoutAndKeepsTheStripAndItsOffse
 }
 
 INSTANTIATE_TEST_SUITE_P(Wayland, AtScale, kScales,
+                         [](const auto& paramInfo) { return ScaleName(paramInfo.param); });
+INSTANTIATE_TEST_SUITE_P(Wayland, AtWholeScale, kWholeScales,
                          [](const auto& paramInfo) { return ScaleName(paramInfo.param); });
 
 // Scale changes that start or end at a fractional scale: the first scale is

@@ -1,8 +1,8 @@
 // The pan rules, each function on its own: which presses start a drag,
 // which releases end one, where a drag move puts the strip (both bounds, at
-// every viewport width), where the scroll bar puts it. The program's
-// handlers are played through with these rules in tests/app.
-#include <string>
+// every viewport width). Where the scroll bar puts the strip, and the
+// handlers that apply these rules, are played through the form's mouse
+// routing and scroll bar in tests/app/AppPanTest.cpp.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,39 +64,20 @@ TEST(PanRules, ADragMovePutsTheGrabbedPointUnderThePointerWithinTheBounds)
         {"a viewport wider than the strip, left", 4000, 1000, -3001, 40000, 4000},
         {"a viewport wider than the strip, right", 4000, 1000, -2999, 40000, 0},
         {"from an offset the scroll bar left past the lower bound", -36000, 36500, 36501, 991, -35009},
+        // The scroll bar moved the strip from -100 to -1000 during the drag:
+        // the grabbed strip x 500 comes back under the pointer, at strip x 1450.
+        {"a move after the scroll bar moved the strip mid-drag", -1000, 500, 1450, 991, -50},
+        // Far from any real pointer position the offset stays bounded, not
+        // wrapped around.
+        {"the farthest pointer left", 0, 2147483647, -2147483647 - 1, 991, -35009},
+        {"the farthest pointer right", -35009, -2147483647 - 1, 2147483647, 991, 0},
+        {"the lowest offset", -2147483647 - 1, 0, 0, 991, -35009},
+        {"the highest offset", 2147483647, 0, 0, 991, 0},
     };
     for (const Case& k : cases)
         EXPECT_EQ(ruler::DragOffset(k.Offset, k.GrabX, k.X, k.Viewport), k.Expected)
             << k.What << ": offset " << k.Offset << ", grab " << k.GrabX << ", x " << k.X << ", viewport "
             << k.Viewport;
-}
-
-// Values far from any real pointer position must still give a bounded
-// offset, not wrap around.
-TEST(PanRulesLimits, ExtremePointerPositionsStayWithinTheBounds)
-{
-    struct Case {
-        int Offset, GrabX, X, Viewport, Expected;
-    };
-    const std::vector<Case> cases{
-        {0, 2147483647, -2147483647 - 1, 991, -35009},
-        {-35009, -2147483647 - 1, 2147483647, 991, 0},
-        {-2147483647 - 1, 0, 0, 991, -35009},
-        {2147483647, 0, 0, 991, 0},
-    };
-    for (const Case& k : cases)
-        EXPECT_EQ(ruler::DragOffset(k.Offset, k.GrabX, k.X, k.Viewport), k.Expected)
-            << "offset " << k.Offset << ", grab " << k.GrabX << ", x " << k.X;
-}
-
-TEST(PanRules, TheScrollBarSetsMinusItsNewPositionWithoutBound)
-{
-    struct Case {
-        int Position, Offset;
-    };
-    const std::vector<Case> cases{{0, 0}, {10, -10}, {60, -60}, {35009, -35009}, {36000, -36000}};
-    for (const Case& k : cases)
-        EXPECT_EQ(ruler::ScrollOffset(k.Position), k.Offset) << "position " << k.Position;
 }
 
 }  // namespace

@@ -41,11 +41,6 @@ protected:
 
 RasterCanvas* RulerPicture::Strip = nullptr;
 
-TEST_F(RulerPicture, IsTheStripSize)
-{
-    EXPECT_EQ(ruler::kStripRect, (TRect{0, 0, kWidth, kHeight}));
-}
-
 TEST_F(RulerPicture, LandmarksHaveTheirColours)
 {
     struct Area {

@@ -1,5 +1,6 @@
 // Exceptions escaping handlers go to the application's error box; the
-// program carries on.
+// program carries on. A scroll handler's is in ScrollBarTest (the position
+// it leaves), through the message loop in MessageLoopTest.
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -58,7 +59,6 @@ TEST_P(EachHandler, ExceptionIsShownNotPropagatedAndTheNextEventIsDelivered)
 {
     Application->CreateForm(Form);
     TProbeForm* form = Form;
-    form->Bar->OnScroll = [](TObject*, TScrollCode, int&) { throw std::runtime_error("handler failed"); };
     // Only the first call fails: the release that the error box delivers to
     // end a press must not fail as well here.
     bool failed = false;
@@ -73,17 +73,16 @@ TEST_P(EachHandler, ExceptionIsShownNotPropagatedAndTheNextEventIsDelivered)
     // The same event again, now handled without error, is delivered.
     probe::OnMouse = nullptr;
     probe::MouseEvents.clear();
-    int scrolls = 0;
-    form->Bar->OnScroll = [&](TObject*, TScrollCode, int&) { ++scrolls; };
     GetParam().Trigger(*form);
-    EXPECT_EQ(probe::MouseEvents.size() + scrolls, 1u);
+    EXPECT_EQ(probe::MouseEvents.size(), 1u);
     EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty());
 }
 
-// The error box ends a drag, and the release that ends it runs a handler of
-// its own, which may fail as well: both messages are shown, in order, and
-// neither escapes.
-TEST_F(HandlerErrors, AReleaseHandlerFailingAsTheErrorBoxEndsTheDragIsShownToo)
+// The box is modal and takes the mouse: the drag is over before it opens,
+// with a release delivered to the control that held it. That release runs
+// a handler of its own, which may fail as well: both messages are shown,
+// in order, and neither escapes.
+TEST_F(HandlerErrors, TheErrorBoxEndsTheDragFirstAndAFailingReleaseIsShownToo)
 {
     Application->CreateForm(Form);
     probe::OnMouse = [](const probe::MouseEvent& e) {
@@ -92,10 +91,23 @@ TEST_F(HandlerErrors, AReleaseHandlerFailingAsTheErrorBoxEndsTheDragIsShownToo)
         if (e.What == probe::MouseEvent::Up)
             throw std::runtime_error("release failed");
     };
+    std::vector<bool> capturedWhileBoxOpen;
+    std::vector<probe::MouseEvent> seenWhenTheFirstBoxOpened;
+    testplatform::SetErrorBoxObserver([&](const std::string&) {
+        capturedWhileBoxOpen.push_back(Form->MouseCaptureControl() != nullptr);
+        if (seenWhenTheFirstBoxOpened.empty())
+            seenWhenTheFirstBoxOpened = probe::MouseEvents;
+    });
     Form->HandleMouseDown(mbLeft, ssLeft, 100, 70);
     EXPECT_NO_THROW(Form->HandleMouseMove(ssLeft, 90, 70));
+    testplatform::SetErrorBoxObserver(nullptr);
     EXPECT_EQ(testplatform::TakeErrorBoxMessages(),
               (std::vector<std::string>{"move failed", "release failed"}));
+    EXPECT_EQ(capturedWhileBoxOpen, (std::vector<bool>{false, false}));
+    ASSERT_EQ(seenWhenTheFirstBoxOpened.size(), 3u);
+    EXPECT_EQ(seenWhenTheFirstBoxOpened[2].What, probe::MouseEvent::Up);
+    EXPECT_EQ(seenWhenTheFirstBoxOpened[2].Target, "Picture");
+    EXPECT_EQ(seenWhenTheFirstBoxOpened[2].Button, mbLeft);
     EXPECT_EQ(Form->MouseCaptureControl(), nullptr);
 }
 
@@ -104,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HandlerCase{"MouseDown", [](TProbeForm& f) { f.HandleMouseDown(mbRight, ssRight, 100, 70); }},
         HandlerCase{"MouseMove", [](TProbeForm& f) { f.HandleMouseMove(0, 100, 70); }},
-        HandlerCase{"MouseUp", [](TProbeForm& f) { f.HandleMouseUp(mbLeft, 0, 100, 70); }},
-        HandlerCase{"Scroll", [](TProbeForm& f) { f.Bar->Scroll(scLineDown); }}),
+        HandlerCase{"MouseUp", [](TProbeForm& f) { f.HandleMouseUp(mbLeft, 0, 100, 70); }}),
     [](const ::testing::TestParamInfo<HandlerCase>& paramInfo) { return paramInfo.param.Name; });
 
 }  // namespace

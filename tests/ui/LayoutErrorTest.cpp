@@ -7,74 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/ProbeForm.h"
 #include "ui/Forms.h"
 
 namespace {
-
-class TBindingForm : public TForm {
-public:
-    using TForm::TForm;
-
-    TPanel* Box = nullptr;
-    TImage* Picture = nullptr;
-    TScrollBar* Bar = nullptr;
-
-    void FormCreate(TObject*) { ++Created; }
-    void PictureMouseDown(TObject*, TMouseButton, TShiftState, int, int) { ++Pressed; }
-    void BarScroll(TObject*, TScrollCode, int&) { ++Scrolled; }
-
-    int Created = 0;
-    int Pressed = 0;
-    int Scrolled = 0;
-};
 
 using ui::Ident;
 using ui::IdentSet;
 
 ui::LayoutNode ProbeLayout()
 {
-    return {
-        "Probe",
-        "TBindingForm",
-        {{"Caption", "Probe"}, {"ClientWidth", 300}, {"ClientHeight", 200}},
-        {{"OnCreate", "FormCreate"}},
-        {
-            {"Box",
-             "TPanel",
-             {{"Left", 0}, {"Top", 0}, {"Width", 300}, {"Height", 150}, {"Color", 14273736}},
-             {},
-             {
-                 {"Picture",
-                  "TImage",
-                  {{"Width", 300}, {"Height", 150}},
-                  {{"OnMouseDown", "PictureMouseDown"}},
-                  {}},
-             }},
-            {"Bar",
-             "TScrollBar",
-             {{"Left", 0}, {"Top", 160}, {"Width", 300}, {"Height", 17}, {"Max", 100}},
-             {{"OnScroll", "BarScroll"}},
-             {}},
-        },
-    };
+    return probe::LayoutOf(probe::Layout::Probe);
 }
 
-ui::FormClass<TBindingForm> ProbeClass(const ui::LayoutNode* layout)
+ui::FormClass<TProbeForm> ProbeClass(const ui::LayoutNode* layout)
 {
-    return {
-        "TBindingForm",
-        layout,
-        {
-            {"Box", &TBindingForm::Box},
-            {"Picture", &TBindingForm::Picture},
-            {"Bar", &TBindingForm::Bar},
-        },
-        {
-            {"FormCreate", &TBindingForm::FormCreate},
-            {"PictureMouseDown", &TBindingForm::PictureMouseDown},
-            {"BarScroll", &TBindingForm::BarScroll},
-        },
-    };
+    return probe::ClassOf(probe::Layout::Probe, layout);
 }
 
 ui::LayoutNode& BoxNode(ui::LayoutNode& form) { return form.Children[0]; }
@@ -98,8 +46,11 @@ TEST_P(LayoutLoadError, IsALayoutErrorNamingTheFault)
     GetParam().Break(layout);
     const auto cls = ProbeClass(&layout);
 
+    probe::Reset();
+    int created = 0;
+    probe::OnFormCreate = [&] { ++created; };
     TComponent owner(nullptr);
-    auto* form = TComponent::Create<TBindingForm>(&owner);
+    auto* form = TComponent::Create<TProbeForm>(&owner);
     try {
         form->CreateFromLayout([&] { ui::LoadForm(*form, cls); });
         FAIL() << "the layout loaded";
@@ -110,7 +61,8 @@ TEST_P(LayoutLoadError, IsALayoutErrorNamingTheFault)
                 << "'" << message << "' does not mention '" << mention << "'";
     }
     // Nothing of a layout that failed may run as if it had loaded.
-    EXPECT_EQ(form->Created, 0);
+    EXPECT_EQ(created, 0);
+    probe::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,8 +151,11 @@ TEST(LayoutLoad, IntactLayoutBindsEveryFieldAndHandler)
 {
     const ui::LayoutNode layout = ProbeLayout();
     const auto cls = ProbeClass(&layout);
+    probe::Reset();
+    int created = 0;
+    probe::OnFormCreate = [&] { ++created; };
     TComponent owner(nullptr);
-    auto* form = TComponent::Create<TBindingForm>(&owner);
+    auto* form = TComponent::Create<TProbeForm>(&owner);
     form->CreateFromLayout([&] { ui::LoadForm(*form, cls); });
 
     ASSERT_NE(form->Box, nullptr);
@@ -209,13 +164,16 @@ TEST(LayoutLoad, IntactLayoutBindsEveryFieldAndHandler)
     EXPECT_EQ(form->Picture->Parent(), form->Box);
     EXPECT_EQ(form->Bar->Parent(), form);
     EXPECT_EQ(form->Caption(), "Probe");
-    EXPECT_EQ(form->Created, 1);
+    EXPECT_EQ(created, 1);
 
-    form->HandleMouseDown(mbLeft, ssLeft, 10, 30);
-    form->HandleMouseUp(mbLeft, 0, 10, 30);
-    EXPECT_EQ(form->Pressed, 1);
+    form->HandleMouseDown(mbLeft, ssLeft, 100, 70);
+    form->HandleMouseUp(mbLeft, 0, 100, 70);
+    ASSERT_EQ(probe::MouseEvents.size(), 2u);
+    EXPECT_EQ(probe::MouseEvents[0].What, probe::MouseEvent::Down);
+    EXPECT_EQ(probe::MouseEvents[0].Target, "Picture");
     form->Bar->Scroll(scLineDown);
-    EXPECT_EQ(form->Scrolled, 1);
+    EXPECT_EQ(probe::Scrolls, 1);
+    probe::Reset();
 }
 
 // Settings that change nothing here load at every value where that holds,
@@ -242,14 +200,18 @@ TEST(LayoutLoad, SettingsWithoutEffectLoadWhereTheyChangeNothing)
                               {"Font.Charset", Ident{"DEFAULT_CHARSET"}},
                               {"Font.Style", IdentSet{}}});
     const auto cls = ProbeClass(&layout);
+    probe::Reset();
+    int created = 0;
+    probe::OnFormCreate = [&] { ++created; };
     TComponent owner(nullptr);
-    auto* form = TComponent::Create<TBindingForm>(&owner);
+    auto* form = TComponent::Create<TProbeForm>(&owner);
     form->CreateFromLayout([&] { ui::LoadForm(*form, cls); });
 
-    EXPECT_EQ(form->Created, 1);
+    EXPECT_EQ(created, 1);
     EXPECT_EQ(form->Box->Color(), 14273736);
-    EXPECT_EQ(form->Box->BoundsRect(), (TRect{0, 0, 300, 150}));
-    EXPECT_EQ(form->Bar->Max(), 100);
+    EXPECT_EQ(form->Box->BoundsRect(), probe::kBox);
+    EXPECT_EQ(form->Bar->Max(), 1000);
+    probe::Reset();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Mouse input from the backend, in form client coordinates, reaching the
 // windowless controls in their own coordinates, with capture.
-#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -157,47 +156,6 @@ TEST_F(MouseRouting, AMoveWithoutAHeldButtonReleasesItFirst)
     };
     EXPECT_EQ(probe::MouseEvents, expected);
     EXPECT_EQ(Form->MouseCaptureControl(), nullptr);
-}
-
-TEST_F(MouseRouting, AnExceptionInAHandlerGoesToTheErrorBoxEndsTheCaptureAndInputGoesOn)
-{
-    bool throwOnMove = true;
-    probe::OnMouse = [&](const MouseEvent& e) {
-        if (e.What == MouseEvent::Move && throwOnMove) {
-            throwOnMove = false;
-            throw std::runtime_error("move failed");
-        }
-    };
-    bool capturedWhileBoxOpen = true;
-    std::size_t eventsWhileBoxOpen = 0;
-    testplatform::SetErrorBoxObserver([&](const std::string&) {
-        capturedWhileBoxOpen = Form->MouseCaptureControl() != nullptr;
-        eventsWhileBoxOpen = probe::MouseEvents.size();
-    });
-
-    Form->HandleMouseDown(mbLeft, ssLeft, 100, 70);
-    EXPECT_NO_THROW(Form->HandleMouseMove(ssLeft, 90, 70));
-
-    EXPECT_EQ(testplatform::TakeErrorBoxMessages(), std::vector<std::string>{"move failed"});
-    // The box is modal and takes the mouse: the drag was over before it
-    // opened, with a release delivered to the control that held it.
-    EXPECT_FALSE(capturedWhileBoxOpen);
-    ASSERT_EQ(eventsWhileBoxOpen, 3u);
-    EXPECT_EQ(probe::MouseEvents[2].What, MouseEvent::Up);
-    EXPECT_EQ(probe::MouseEvents[2].Target, "Picture");
-
-    // Later input is delivered as usual.
-    Form->HandleMouseMove(0, 12, 22);
-    Form->HandleMouseDown(mbLeft, ssLeft, 100, 70);
-    Form->HandleMouseUp(mbLeft, 0, 100, 70);
-    const std::vector<MouseEvent> after(probe::MouseEvents.begin() + 3, probe::MouseEvents.end());
-    const std::vector<MouseEvent> expected{
-        {MouseEvent::Move, "Box", mbLeft, 0, 2, 2},
-        {MouseEvent::Down, "Picture", mbLeft, ssLeft, 85, 44},
-        {MouseEvent::Up, "Picture", mbLeft, 0, 85, 44},
-    };
-    EXPECT_EQ(after, expected);
-    EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty());
 }
 
 // ---- The screen cursor

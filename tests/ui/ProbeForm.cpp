@@ -1,18 +1,31 @@
 #include "tests/ui/ProbeForm.h"
 
 #include <ostream>
+#include <utility>
 
 namespace probe {
 
 std::vector<MouseEvent> MouseEvents;
+int Scrolls = 0;
 std::function<void()> OnFormCreate;
 std::function<void(const MouseEvent&)> OnMouse;
+
+namespace {
+Layout Current = Layout::Probe;
+}
+
+void Use(Layout row)
+{
+    Current = row;
+}
 
 void Reset()
 {
     MouseEvents.clear();
+    Scrolls = 0;
     OnFormCreate = nullptr;
     OnMouse = nullptr;
+    Current = Layout::Probe;
 }
 
 void PrintTo(const MouseEvent& e, std::ostream* os)
@@ -35,7 +48,7 @@ void Record(TObject* sender, MouseEvent event)
 using ui::Ident;
 using ui::IdentSet;
 
-const ui::LayoutNode Layout{
+const ui::LayoutNode ProbeLayout{
     "Probe",
     "TProbeForm",
     {{"Caption", "Probe"}, {"ClientWidth", 400}, {"ClientHeight", 300}},
@@ -78,7 +91,97 @@ const ui::LayoutNode Layout{
     },
 };
 
+const ui::LayoutNode FocusLayout{
+    "FocusForm",
+    "TProbeForm",
+    {{"ClientWidth", 300}, {"ClientHeight", 200}},
+    {},
+    {{"Box",
+      "TPanel",
+      {{"Left", 0}, {"Top", 0}, {"Width", 300}, {"Height", 100}},
+      {},
+      {{"Inside", "TScrollBar", {{"Left", 0}, {"Top", 80}, {"Width", 300}, {"Height", 17}}, {}, {}}}},
+     {"Below", "TScrollBar", {{"Left", 0}, {"Top", 180}, {"Width", 300}, {"Height", 17}}, {}, {}}},
+};
+
+const ui::LayoutNode ProgramLayout{
+    "ScaleForm",
+    "TProbeForm",
+    {{"ClientWidth", program::kClientWidth},
+     {"ClientHeight", program::kClientHeight},
+     {"BorderStyle", Ident{"bsSingle"}}},
+    {},
+    {
+        {"Viewport",
+         "TPanel",
+         {{"Left", program::kViewport.Left},
+          {"Top", program::kViewport.Top},
+          {"Width", program::kViewport.Width()},
+          {"Height", program::kViewport.Height()},
+          {"Anchors", IdentSet{{"akLeft", "akTop", "akRight"}}}},
+         {},
+         {{"Strip",
+           "TPanel",
+           {{"Left", 0},
+            {"Top", 0},
+            {"Width", program::kViewport.Width()},
+            {"Height", program::kViewport.Height()},
+            {"Anchors", IdentSet{{"akLeft", "akTop", "akRight"}}}},
+           {},
+           {}}}},
+        {"Bar",
+         "TScrollBar",
+         {{"Left", program::kBar.Left},
+          {"Top", program::kBar.Top},
+          {"Width", program::kBar.Width()},
+          {"Height", program::kBar.Height()},
+          {"Anchors", IdentSet{{"akLeft", "akTop"}}}},
+         {},
+         {}},
+    },
+};
+
 }  // namespace
+
+const ui::LayoutNode& LayoutOf(Layout row)
+{
+    switch (row) {
+    case Layout::Probe: return ProbeLayout;
+    case Layout::Focus: return FocusLayout;
+    case Layout::Program: return ProgramLayout;
+    }
+    return ProbeLayout;
+}
+
+ui::FormClass<TProbeForm> ClassOf(Layout row, const ui::LayoutNode* layout)
+{
+    using Fields = std::vector<ui::FieldBinding<TProbeForm>>;
+    Fields fields;
+    switch (row) {
+    case Layout::Probe:
+        fields = {{"Box", &TProbeForm::Box}, {"Picture", &TProbeForm::Picture}, {"Bar", &TProbeForm::Bar}};
+        break;
+    case Layout::Focus:
+        fields = {{"Box", &TProbeForm::Box}, {"Inside", &TProbeForm::Inside}, {"Below", &TProbeForm::Below}};
+        break;
+    case Layout::Program:
+        fields = {{"Viewport", &TProbeForm::Viewport}, {"Strip", &TProbeForm::Strip}, {"Bar", &TProbeForm::Bar}};
+        break;
+    }
+    return {
+        "TProbeForm",
+        layout,
+        std::move(fields),
+        {
+            {"FormCreate", &TProbeForm::FormCreate},
+            {"ProbeMouseDown", &TProbeForm::ProbeMouseDown},
+            {"ProbeMouseMove", &TProbeForm::ProbeMouseMove},
+            {"ProbeMouseUp", &TProbeForm::ProbeMouseUp},
+            {"BarScroll", &TProbeForm::BarScroll},
+        },
+    };
+}
+
 }  // namespace probe
 
 void TProbeForm::FormCreate(TObject*)
@@ -102,22 +205,19 @@ void TProbeForm::ProbeMouseUp(TObject* Sender, TMouseButton Button, TShiftState 
     probe::Record(Sender, {probe::MouseEvent::Up, {}, Button, Shift, X, Y});
 }
 
-void TProbeForm::BarScroll(TObject*, TScrollCode, int&) {}
+void TProbeForm::BarScroll(TObject*, TScrollCode, int&)
+{
+    ++probe::Scrolls;
+}
 
 template <>
 const ui::FormClass<TProbeForm>& ui::FormClassOf<TProbeForm>()
 {
-    static const FormClass<TProbeForm> cls{
-        "TProbeForm",
-        &probe::Layout,
-        {{"Box", &TProbeForm::Box}, {"Picture", &TProbeForm::Picture}, {"Bar", &TProbeForm::Bar}},
-        {
-            {"FormCreate", &TProbeForm::FormCreate},
-            {"ProbeMouseDown", &TProbeForm::ProbeMouseDown},
-            {"ProbeMouseMove", &TProbeForm::ProbeMouseMove},
-            {"ProbeMouseUp", &TProbeForm::ProbeMouseUp},
-            {"BarScroll", &TProbeForm::BarScroll},
-        },
+    using probe::Layout;
+    static const FormClass<TProbeForm> rows[] = {
+        probe::ClassOf(Layout::Probe, &probe::LayoutOf(Layout::Probe)),
+        probe::ClassOf(Layout::Focus, &probe::LayoutOf(Layout::Focus)),
+        probe::ClassOf(Layout::Program, &probe::LayoutOf(Layout::Program)),
     };
-    return cls;
+    return rows[static_cast<int>(probe::Current)];
 }

@@ -8,50 +8,24 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/ProbeForm.h"
 #include "tests/ui/fake/FakeBackend.h"
 #include "ui/Driver.h"
 #include "ui/Forms.h"
 
-class TFocusForm : public TForm {
-public:
-    using TForm::TForm;
-    TPanel* Box = nullptr;
-    TScrollBar* Inside = nullptr;
-    TScrollBar* Below = nullptr;
-};
-
-class TStateForm : public TForm {
-public:
-    using TForm::TForm;
-    TPanel* Box = nullptr;
-    TPanel* Inner = nullptr;
-};
-
 namespace {
 
-// Box at (10, 10) in the form, Inner at (10, 10) in Box: (20, 20) to (70, 70)
-// in the form.
-const ui::LayoutNode Layout{
-    "StateForm",
-    "TStateForm",
-    {{"ClientWidth", 300}, {"ClientHeight", 200}},
-    {},
-    {{"Box",
-      "TPanel",
-      {{"Left", 10}, {"Top", 10}, {"Width", 100}, {"Height", 100}},
-      {},
-      {{"Inner", "TPanel", {{"Left", 10}, {"Top", 10}, {"Width", 50}, {"Height", 50}}, {}, {}}}}},
-};
-
-constexpr TRect kInner{20, 20, 70, 70};
+// The pointer over Picture, inside Box.
+constexpr TRect kPicture = probe::kPicture;
 
 class ControlState : public ::testing::Test {
 protected:
     void SetUp() override
     {
         fake::TheScreen = {};
+        probe::Reset();
         Application->CreateForm(Form);
-        Form->HandleMouseMove(0, 30, 30);  // over Inner
+        Form->HandleMouseMove(0, 30, 30);  // over Picture
         fake::TakeInvalidated();
         fake::TakeCursors();
     }
@@ -59,14 +33,15 @@ protected:
     {
         EXPECT_EQ(fake::TakeErrorBoxMessages(), std::vector<std::string>{});
         Application->Shutdown();
+        probe::Reset();
     }
 
-    TStateForm* Form = nullptr;
+    TProbeForm* Form = nullptr;
 };
 
 struct Change {
     const char* What;
-    std::function<void(TStateForm&)> Do;
+    std::function<void(TProbeForm&)> Do;
     std::vector<TRect> Repainted;
     std::vector<TCursor> Cursors;  // what the window is told, in order
 };
@@ -74,19 +49,19 @@ struct Change {
 TEST_F(ControlState, EachChangeRepaintsWhatItChangedAndUpdatesTheCursorDue)
 {
     const std::vector<Change> changes{
-        {"hiding Inner", [](TStateForm& f) { f.Inner->SetVisible(false); }, {kInner}, {}},
-        {"hiding it again", [](TStateForm& f) { f.Inner->SetVisible(false); }, {}, {}},
+        {"hiding Picture", [](TProbeForm& f) { f.Picture->SetVisible(false); }, {kPicture}, {}},
+        {"hiding it again", [](TProbeForm& f) { f.Picture->SetVisible(false); }, {}, {}},
         {"a cursor on Box, now under the pointer",
-         [](TStateForm& f) { f.Box->SetCursor(crSizeWE); }, {}, {crSizeWE}},
-        {"showing Inner, which defers to Box's cursor",
-         [](TStateForm& f) { f.Inner->SetVisible(true); }, {kInner}, {}},
-        {"a cursor on Inner", [](TStateForm& f) { f.Inner->SetCursor(crArrow); }, {}, {crArrow}},
-        {"the same cursor again", [](TStateForm& f) { f.Inner->SetCursor(crArrow); }, {}, {}},
-        {"hiding Inner: Box's cursor is due", [](TStateForm& f) { f.Inner->SetVisible(false); },
-         {kInner}, {crSizeWE}},
-        {"a cursor on a hidden control", [](TStateForm& f) { f.Inner->SetCursor(crDefault); }, {}, {}},
+         [](TProbeForm& f) { f.Box->SetCursor(crSizeWE); }, {}, {crSizeWE}},
+        {"showing Picture, which defers to Box's cursor",
+         [](TProbeForm& f) { f.Picture->SetVisible(true); }, {kPicture}, {}},
+        {"a cursor on Picture", [](TProbeForm& f) { f.Picture->SetCursor(crArrow); }, {}, {crArrow}},
+        {"the same cursor again", [](TProbeForm& f) { f.Picture->SetCursor(crArrow); }, {}, {}},
+        {"hiding Picture: Box's cursor is due", [](TProbeForm& f) { f.Picture->SetVisible(false); },
+         {kPicture}, {crSizeWE}},
+        {"a cursor on a hidden control", [](TProbeForm& f) { f.Picture->SetCursor(crDefault); }, {}, {}},
         {"Box's cursor back to the default",
-         [](TStateForm& f) { f.Box->SetCursor(crDefault); }, {}, {crDefault}},
+         [](TProbeForm& f) { f.Box->SetCursor(crDefault); }, {}, {crDefault}},
     };
     // In order: each starts where the one before left the form.
     for (const Change& c : changes) {
@@ -100,43 +75,31 @@ TEST_F(ControlState, EachChangeRepaintsWhatItChangedAndUpdatesTheCursorDue)
 
 TEST_F(ControlState, AHiddenControlTakesNoMouse)
 {
-    Form->Inner->SetCursor(crArrow);
+    Form->Picture->SetCursor(crArrow);
     Form->Box->SetCursor(crSizeWE);
     EXPECT_EQ(Form->CursorAt(30, 30), crArrow);
-    Form->Inner->SetVisible(false);
+    Form->Picture->SetVisible(false);
     EXPECT_EQ(Form->CursorAt(30, 30), crSizeWE);
-    EXPECT_FALSE(Form->Inner->Visible());
-    EXPECT_EQ(Form->Inner->Cursor(), crArrow);
+    EXPECT_FALSE(Form->Picture->Visible());
+    EXPECT_EQ(Form->Picture->Cursor(), crArrow);
 }
 
-// The focus: a scroll bar inside a panel, made first, and one below it.
-const ui::LayoutNode FocusLayout{
-    "FocusForm",
-    "TFocusForm",
-    {{"ClientWidth", 300}, {"ClientHeight", 200}},
-    {},
-    {{"Box",
-      "TPanel",
-      {{"Left", 0}, {"Top", 0}, {"Width", 300}, {"Height", 100}},
-      {},
-      {{"Inside", "TScrollBar", {{"Left", 0}, {"Top", 80}, {"Width", 300}, {"Height", 17}}, {}, {}}}},
-     {"Below", "TScrollBar", {{"Left", 0}, {"Top", 180}, {"Width", 300}, {"Height", 17}}, {}, {}}},
-};
-
+// The focus: the Focus layout's scroll bar inside a panel, made first, and
+// the one below it.
 struct FocusCase {
     const char* What;
-    std::function<void(TFocusForm&)> BeforeShow;  // may be empty
-    TScrollBar* TFocusForm::*Active;              // null: none
+    std::function<void(TProbeForm&)> BeforeShow;  // may be empty
+    TScrollBar* TProbeForm::*Active;              // null: none
 };
 
 TEST(ActiveControl, IsTheFirstThatCanTakeTheFocusUnlessSetAndTheWindowIsTold)
 {
     const std::vector<FocusCase> cases{
-        {"nothing set: the first made, inside its panel", {}, &TFocusForm::Inside},
-        {"the first hidden: the next", [](TFocusForm& f) { f.Inside->SetVisible(false); }, &TFocusForm::Below},
-        {"set before", [](TFocusForm& f) { f.SetActiveControl(f.Below); }, &TFocusForm::Below},
+        {"nothing set: the first made, inside its panel", {}, &TProbeForm::Inside},
+        {"the first hidden: the next", [](TProbeForm& f) { f.Inside->SetVisible(false); }, &TProbeForm::Below},
+        {"set before", [](TProbeForm& f) { f.SetActiveControl(f.Below); }, &TProbeForm::Below},
         {"none can take it",
-         [](TFocusForm& f) {
+         [](TProbeForm& f) {
              f.Inside->SetVisible(false);
              f.Below->SetVisible(false);
          },
@@ -145,7 +108,8 @@ TEST(ActiveControl, IsTheFirstThatCanTakeTheFocusUnlessSetAndTheWindowIsTold)
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(c.What);
         fake::TheScreen = {};
-        TFocusForm* form = nullptr;
+        probe::Use(probe::Layout::Focus);
+        TProbeForm* form = nullptr;
         Application->CreateForm(form);
         if (c.BeforeShow)
             c.BeforeShow(*form);
@@ -161,27 +125,9 @@ TEST(ActiveControl, IsTheFirstThatCanTakeTheFocusUnlessSetAndTheWindowIsTold)
         EXPECT_EQ(fake::TakeFocusedControls(), std::vector<ui::ScrollBarPeer*>{form->Below->Peer()});
         EXPECT_EQ(fake::TakeErrorBoxMessages(), std::vector<std::string>{});
         Application->Shutdown();
+        probe::Reset();
         fake::TakeFocusedControls();
     }
 }
 
 }  // namespace
-
-template <>
-const ui::FormClass<TFocusForm>& ui::FormClassOf<TFocusForm>()
-{
-    static const FormClass<TFocusForm> cls{
-        "TFocusForm",
-        &FocusLayout,
-        {{"Box", &TFocusForm::Box}, {"Inside", &TFocusForm::Inside}, {"Below", &TFocusForm::Below}},
-        {}};
-    return cls;
-}
-
-template <>
-const ui::FormClass<TStateForm>& ui::FormClassOf<TStateForm>()
-{
-    static const FormClass<TStateForm> cls{
-        "TStateForm", &Layout, {{"Box", &TStateForm::Box}, {"Inner", &TStateForm::Inner}}, {}};
-    return cls;
-}

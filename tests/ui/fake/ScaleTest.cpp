@@ -10,72 +10,28 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/ProbeForm.h"
 #include "tests/ui/fake/FakeBackend.h"
 #include "ui/Forms.h"
 
-class TScaleForm : public TForm {
-public:
-    using TForm::TForm;
-    TPanel* Viewport = nullptr;
-    TPanel* Strip = nullptr;
-    TScrollBar* Bar = nullptr;
-};
-
 namespace {
 
-using ui::Ident;
-using ui::IdentSet;
-
-// The program's own geometry, at 96 DPI: a viewport anchored left and
-// right holding a strip anchored the same way, and a scroll bar that keeps
-// its size.
-constexpr int kClientWidth = 994;
-constexpr int kClientHeight = 195;
-constexpr TRect kViewport{0, 0, 991, 172};
-constexpr TRect kBar{2, 174, 986, 191};
-
-const ui::LayoutNode Layout{
-    "ScaleForm",
-    "TScaleForm",
-    {{"ClientWidth", kClientWidth}, {"ClientHeight", kClientHeight}, {"BorderStyle", Ident{"bsSingle"}}},
-    {},
-    {
-        {"Viewport",
-         "TPanel",
-         {{"Left", kViewport.Left},
-          {"Top", kViewport.Top},
-          {"Width", kViewport.Width()},
-          {"Height", kViewport.Height()},
-          {"Anchors", IdentSet{{"akLeft", "akTop", "akRight"}}}},
-         {},
-         {{"Strip",
-           "TPanel",
-           {{"Left", 0},
-            {"Top", 0},
-            {"Width", kViewport.Width()},
-            {"Height", kViewport.Height()},
-            {"Anchors", IdentSet{{"akLeft", "akTop", "akRight"}}}},
-           {},
-           {}}}},
-        {"Bar",
-         "TScrollBar",
-         {{"Left", kBar.Left},
-          {"Top", kBar.Top},
-          {"Width", kBar.Width()},
-          {"Height", kBar.Height()},
-          {"Anchors", IdentSet{{"akLeft", "akTop"}}}},
-         {},
-         {}},
-    },
-};
+// The program's own geometry, at 96 DPI (the probe form's Program layout):
+// a viewport anchored left and right holding a strip anchored the same way,
+// and a scroll bar that keeps its size.
+using probe::program::kBar;
+using probe::program::kClientHeight;
+using probe::program::kClientWidth;
+using probe::program::kViewport;
 
 class ScaleToScreen : public ::testing::Test {
 protected:
-    TScaleForm* Form = nullptr;
+    TProbeForm* Form = nullptr;
 
     void Create(int width, int height, int dpi)
     {
         fake::TheScreen = {width, height, dpi};
+        probe::Use(probe::Layout::Program);
         Application->CreateForm(Form);
     }
     void MoveTo(int width, int height, int dpi)
@@ -90,6 +46,7 @@ protected:
     {
         EXPECT_EQ(fake::TakeErrorBoxMessages(), std::vector<std::string>{});
         Application->Shutdown();
+        probe::Reset();
     }
 
     // The stored layout scaled to `dpi`, anchored to the client width the
@@ -291,15 +248,3 @@ INSTANTIATE_TEST_SUITE_P(Absurd, ReportedDpi,
                                            DpiCase{12, 48}, DpiCase{1, 48}));
 
 }  // namespace
-
-template <>
-const ui::FormClass<TScaleForm>& ui::FormClassOf<TScaleForm>()
-{
-    static const FormClass<TScaleForm> cls{
-        "TScaleForm",
-        &Layout,
-        {{"Viewport", &TScaleForm::Viewport}, {"Strip", &TScaleForm::Strip}, {"Bar", &TScaleForm::Bar}},
-        {},
-    };
-    return cls;
-}
