@@ -6,6 +6,7 @@
 set -euo pipefail
 dpi=$1
 shift
+# shellcheck source=../../tools/lib/xvfb.sh
 . "$(dirname "$0")/../../tools/lib/xvfb.sh"
 
 log=$(mktemp)

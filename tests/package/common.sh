@@ -1,8 +1,10 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154
 # What the package checks share: pass/fail bookkeeping, the window manager,
 # finding the program's window and comparing the icon the window carries
-# with the pictures it was drawn from. Sourced, not run.
+# with the pictures it was drawn from. Sourced, not run, by a check that
+# sets root, state, work and icons first.
 
+# shellcheck source=../../tools/lib/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xvfb.sh"
 
 failures=0
