@@ -528,7 +528,7 @@ TEST_P(ScrollBarMenu, EachChoiceMovesTheStripAndTheBarGoesOnFromThere)
         // The thumb's middle where the menu was opened: the bar's middle.
         const auto found = Ref->FindOffset(shot.Crop(0, 0, ViewportWidth(), kStripRows));
         ASSERT_TRUE(found.has_value()) << Keep(shot, "menu");
-        EXPECT_NEAR(*found, -kStripWidth / 2, 100) << Keep(shot, "menu");
+        EXPECT_NEAR(*found, -kStripWidth / 2.0, 100) << Keep(shot, "menu");
         offset = *found;
     } else {
         offset = c.Offset;

@@ -46,7 +46,6 @@ void Record(TObject* sender, MouseEvent event)
 }
 
 using ui::Ident;
-using ui::IdentSet;
 
 const ui::LayoutNode ProbeLayout{
     "Probe",

@@ -69,7 +69,7 @@ bool PlatformPluginInstalled(const std::string& name)
                                         .toObject()
                                         .value(QStringLiteral("Keys"))
                                         .toArray();
-            for (const QJsonValue& key : keys)
+            for (const auto& key : keys)
                 if (key.toString().compare(wanted, Qt::CaseInsensitive) == 0)
                     return true;
         }

@@ -104,6 +104,7 @@ std::optional<double> CompositorScale(const std::string& output, int logicalWidt
     wl_registry_add_listener(registry, &kRegistryListener, &census);
     // The first round trip brings the globals, the second what the outputs
     // bound in the first tell of themselves.
+    // NOLINTNEXTLINE(misc-redundant-expression): two round trips, as said.
     const bool told = wl_display_roundtrip(display) >= 0 && wl_display_roundtrip(display) >= 0;
     std::optional<double> scale;
     if (told && census.FractionalScales) {

@@ -25,6 +25,7 @@ namespace {
 std::vector<char*> CStrings(const std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (const auto& s : strings)
         pointers.push_back(const_cast<char*>(s.c_str()));
     pointers.push_back(nullptr);

@@ -77,7 +77,7 @@ void SetCurrentTarget(Target target)
 
 std::string ArtifactDirectory()
 {
-    const std::string dir = std::string(E2E_ARTIFACT_DIR) + "/" + SafeName(TheTarget.Name);
+    std::string dir = std::string(E2E_ARTIFACT_DIR) + "/" + SafeName(TheTarget.Name);
     std::filesystem::create_directories(dir);
     return dir;
 }
