@@ -150,6 +150,8 @@ desktop_wm_start() {
              XDG_CACHE_HOME="$DESKTOP_WM_HOME/cache" XDG_DATA_HOME="$DESKTOP_WM_HOME/data"
              XDG_RUNTIME_DIR="$DESKTOP_WM_HOME/run" GSETTINGS_BACKEND=keyfile)
   local command
+  # Each command is run by a shell of its own, which expands its variables.
+  # shellcheck disable=SC2016
   case $1 in
     # GNOME shows no maximize button unless its button layout names one.
     mutter) command='gsettings set org.gnome.desktop.wm.preferences button-layout "appmenu:minimize,maximize,close" &&
