@@ -172,6 +172,7 @@ public:
     {
         const DevicePixels units = DevicePixels::Of(*this);
         std::vector<FormAccessibility::Picture> shown;
+        shown.reserve(pictures.size());
         for (const AccessiblePicture& picture : pictures)
             shown.push_back({QString::fromStdString(picture.Name), units.ToLogical(picture.Bounds)});
         Accessibility_.SetPictures(shown);
