@@ -46,6 +46,7 @@ void Record(TObject* sender, MouseEvent event)
 }
 
 using ui::Ident;
+using ui::IdentSet;
 
 const ui::LayoutNode ProbeLayout{
     "Probe",
