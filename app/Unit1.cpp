@@ -53,8 +53,7 @@ void TForm1::ScrollBar1Scroll(TObject*, TScrollCode, int& ScrollPos)
 }
 
 // The names the stored layout binds.
-template <>
-const ui::FormClass<TForm1>& ui::FormClassOf<TForm1>()
+template <> const ui::FormClass<TForm1>& ui::FormClassOf<TForm1>()
 {
     static const FormClass<TForm1> cls{
         "TForm1",

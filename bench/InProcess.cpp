@@ -96,8 +96,8 @@ void RulerPaint(benchmark::State& state)
 void FreshFill(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto bitmap = std::make_unique<benchplatform::PlainBitmap>(ruler::kStripWidth,
-                                                                   ruler::kStripHeight);
+        auto bitmap =
+            std::make_unique<benchplatform::PlainBitmap>(ruler::kStripWidth, ruler::kStripHeight);
         bitmap->Fill(clCream);
         state.PauseTiming();
         if (bitmap->Pixel(35999, 171) != clCream)
@@ -139,8 +139,8 @@ void StripStorage(benchmark::State& state)
         bytes = bitmap->StorageBytes();
     }
     state.counters["storage_bytes"] = static_cast<double>(bytes);
-    state.counters["full_colour_bytes"] =
-        static_cast<double>(std::size_t{4} * ruler::kStripWidth * static_cast<std::size_t>(StripBitmapHeight(dpi)));
+    state.counters["full_colour_bytes"] = static_cast<double>(
+        std::size_t{4} * ruler::kStripWidth * static_cast<std::size_t>(StripBitmapHeight(dpi)));
 }
 
 // The program's window, made once the way the program makes it, shown.
@@ -255,9 +255,9 @@ int main(int argc, char** argv)
     {
         const auto started = std::chrono::steady_clock::now();
         const std::unique_ptr<TBitmap> first = PaintStrip();
-        FirstPaintMs = std::chrono::duration<double, std::milli>(
-                           std::chrono::steady_clock::now() - started)
-                           .count();
+        FirstPaintMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
         if (!Drawn(*first)) {
             std::fprintf(stderr, "bench_inprocess: the first ruler was not drawn\n");
             return 1;

@@ -10,8 +10,8 @@
 
 #include "ruler/Ruler.h"
 #include "ui/Backend.h"
-#include "ui/Raster.h"
 #include "ui/Forms.h"
+#include "ui/Raster.h"
 
 namespace {
 

@@ -23,8 +23,7 @@ u64 MinorStep(u64 k, u64 m, u64 n)
 
 // The first k in [lo, hi) for which `holds` is true, or hi; `holds` must be
 // false up to some k and true from there on.
-template <class Pred>
-u64 FirstWhere(u64 lo, u64 hi, Pred holds)
+template <class Pred> u64 FirstWhere(u64 lo, u64 hi, Pred holds)
 {
     while (lo < hi) {
         const u64 mid = lo + (hi - lo) / 2;
@@ -43,8 +42,7 @@ struct Range {
 
 // The steps k in [0, n) at which a monotone coordinate c(k) lies in
 // [0, limit), found by bisection.
-template <class Coord>
-Range Inside(u64 n, bool decreasing, i64 limit, Coord c)
+template <class Coord> Range Inside(u64 n, bool decreasing, i64 limit, Coord c)
 {
     if (decreasing)
         return {FirstWhere(0, n, [&](u64 k) { return c(k) < limit; }),

@@ -21,8 +21,7 @@ int DragOffset(int offset, int grabX, int x, int viewportWidth)
     // Worked out wider than int so that a pointer captured far outside the
     // window cannot overflow; every result lies between the two bounds and
     // fits again.
-    const std::int64_t Posicion =
-        std::int64_t{offset} - (std::int64_t{grabX} - std::int64_t{x});
+    const std::int64_t Posicion = std::int64_t{offset} - (std::int64_t{grabX} - std::int64_t{x});
     const std::int64_t lowest = std::int64_t{viewportWidth} - kStripWidth;
     if (Posicion > 0)
         return 0;

@@ -19,10 +19,10 @@ namespace ruler {
 inline constexpr int kStripWidth = 36000;
 inline constexpr int kStripHeight = 172;  // also where every tick ends (exclusive)
 inline constexpr int kFrameBottomRow = 171;
-inline constexpr int kBaselineRow = 13;   // also where every tick starts
+inline constexpr int kBaselineRow = 13;  // also where every tick starts
 inline constexpr int kTickSpacing = 10;
-inline constexpr int kLabelSpacing = 50;  // both the pixel step and the value step
-inline constexpr int kLabelOffsetX = -10; // a label's left edge relative to its tick
+inline constexpr int kLabelSpacing = 50;   // both the pixel step and the value step
+inline constexpr int kLabelOffsetX = -10;  // a label's left edge relative to its tick
 inline constexpr int kLabelTopRow = 1;
 
 inline constexpr TColor kBackgroundColor = clCream;

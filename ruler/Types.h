@@ -39,8 +39,7 @@ struct TRect {
 constexpr TRect Intersect(const TRect& a, const TRect& b)
 {
     TRect r{a.Left > b.Left ? a.Left : b.Left, a.Top > b.Top ? a.Top : b.Top,
-            a.Right < b.Right ? a.Right : b.Right,
-            a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
+            a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
     return r.IsEmpty() ? TRect{} : r;
 }
 
@@ -53,13 +52,28 @@ constexpr TColor RGBToColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     return static_cast<TColor>(r | (g << 8) | (b << 16));
 }
-constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t GreenOf(TColor c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t BlueOf(TColor c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+constexpr std::uint8_t RedOf(TColor c)
+{
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t GreenOf(TColor c)
+{
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t BlueOf(TColor c)
+{
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 
 constexpr TColor kSystemColorFlag = static_cast<TColor>(0x80000000u);
-constexpr bool IsSystemColor(TColor c) { return (c & kSystemColorFlag) != 0; }
-constexpr int SystemColorIndex(TColor c) { return c & 0xFF; }
+constexpr bool IsSystemColor(TColor c)
+{
+    return (c & kSystemColorFlag) != 0;
+}
+constexpr int SystemColorIndex(TColor c)
+{
+    return c & 0xFF;
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;

@@ -50,8 +50,7 @@ public:
     // ui::FormClassOf<T>), stores it in `reference` before it is loaded, so
     // that its OnCreate handler can already see it, and makes the first form
     // the main form.
-    template <class T>
-    void CreateForm(T*& reference);
+    template <class T> void CreateForm(T*& reference);
 
     // Shows the main form and runs the message loop until it is closed,
     // then frees every form: nothing made by CreateForm outlives Run.
@@ -83,8 +82,7 @@ private:
 extern TApplication* Application;
 extern TScreen* Screen;
 
-template <class T>
-void TApplication::CreateForm(T*& reference)
+template <class T> void TApplication::CreateForm(T*& reference)
 {
     T* form = TComponent::Create<T>(this);
     reference = form;

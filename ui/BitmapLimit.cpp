@@ -32,8 +32,8 @@ void ui::CheckBitmapSize(int width, int height)
 {
     // Whichever storage a bitmap ends in must be addressable: 32-bit pixels,
     // rows addressed with pointer differences.
-    const std::uint64_t full = std::uint64_t{4} * static_cast<std::uint64_t>(width) *
-                               static_cast<std::uint64_t>(height);
+    const std::uint64_t full =
+        std::uint64_t{4} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     if (std::int64_t{width} * height > Limit ||
         full > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
         CannotMakeBitmap(width, height);

@@ -35,8 +35,7 @@ public:
     virtual const ui::PropertyTable& Published() const { return Properties(); }
 
     // Creates a component of class T owned by `owner`, which frees it.
-    template <class T>
-    static T* Create(TComponent* owner)
+    template <class T> static T* Create(TComponent* owner)
     {
         auto made = std::make_unique<T>(owner);
         T* raw = made.get();

@@ -18,7 +18,8 @@ TAnchors AnchorsValue(const ui::LayoutValue& value)
     TAnchors anchors = 0;
     for (const auto& name : value.AsSet()) {
         anchors |= ui::EnumValue<TAnchors>(
-            name, {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}},
+            name,
+            {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}},
             "anchor");
     }
     return anchors;
@@ -39,8 +40,8 @@ int ui::Scale(int value, int m, int d)
     const long long scaled = static_cast<long long>(value) * m;
     const long long half = d / 2;
     const long long q = scaled >= 0 ? (scaled + half) / d : -((-scaled + half) / d);
-    return static_cast<int>(std::clamp<long long>(q, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(q, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 const ui::PropertyTable& TControl::Properties()
@@ -53,16 +54,20 @@ const ui::PropertyTable& TControl::Properties()
         &TComponent::Properties(),
         nullptr,
         {
-            Property<TControl>("Left", ValueKind::Integer, [](TControl& c, V v) { c.SetLeft(v.AsInt()); }),
-            Property<TControl>("Top", ValueKind::Integer, [](TControl& c, V v) { c.SetTop(v.AsInt()); }),
-            Property<TControl>("Width", ValueKind::Integer, [](TControl& c, V v) { c.SetWidth(v.AsInt()); }),
+            Property<TControl>("Left", ValueKind::Integer,
+                               [](TControl& c, V v) { c.SetLeft(v.AsInt()); }),
+            Property<TControl>("Top", ValueKind::Integer,
+                               [](TControl& c, V v) { c.SetTop(v.AsInt()); }),
+            Property<TControl>("Width", ValueKind::Integer,
+                               [](TControl& c, V v) { c.SetWidth(v.AsInt()); }),
             Property<TControl>("Height", ValueKind::Integer,
                                [](TControl& c, V v) { c.SetHeight(v.AsInt()); }),
             Property<TControl>("Anchors", ValueKind::Set,
                                [](TControl& c, V v) { c.SetAnchors(AnchorsValue(v)); }),
             Property<TControl>("Color", ValueKind::Colour,
                                [](TControl& c, V v) { c.SetColor(ui::ColorValue(v)); }),
-            Property<TControl>("Visible", ValueKind::Boolean, [](TControl& c, V v) { c.SetVisible(v.AsBool()); }),
+            Property<TControl>("Visible", ValueKind::Boolean,
+                               [](TControl& c, V v) { c.SetVisible(v.AsBool()); }),
             Property<TControl>("AccessibleName", ValueKind::String,
                                [](TControl& c, V v) { c.SetAccessibleName(v.AsString()); }),
             // The form paints each pixel once, back to front with what is
@@ -119,7 +124,8 @@ void TControl::SetHeight(int value)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    SetBoundsBy({left, top, left + width, top + height}, kSetLeft | kSetTop | kSetWidth | kSetHeight);
+    SetBoundsBy({left, top, left + width, top + height},
+                kSetLeft | kSetTop | kSetWidth | kSetHeight);
 }
 
 void TControl::SetBoundsBy(const TRect& bounds, unsigned which)
@@ -173,7 +179,8 @@ TRect TControl::TakeScale(int m, int d)
         if (!fraction)
             return ui::Scale(now, m, d);
         const int unmoved = ui::Scale(layout, LayoutScaleM_, LayoutScaleD_);
-        return ui::Scale(layout, static_cast<int>(toM), static_cast<int>(toD)) + ui::Scale(now - unmoved, m, d);
+        return ui::Scale(layout, static_cast<int>(toM), static_cast<int>(toD)) +
+               ui::Scale(now - unmoved, m, d);
     };
     const int left = one(LayoutBounds_.Left, Left(), kSetLeft);
     const int top = one(LayoutBounds_.Top, Top(), kSetTop);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/Types.h"
 #include "ui/Component.h"
+#include "ui/Types.h"
 
 namespace ui {
 class Surface;

@@ -83,8 +83,7 @@ DigitGlyphs::DigitGlyphs(const TFont& font, TColor ink, TextRenderer& text, Pixe
 // The check and the stamp both place digits here, so what was checked is
 // what is drawn: put(x, y) for each pixel the digits of `number` ink when
 // put together at the origin.
-template <typename Put>
-void DigitGlyphs::Place(const std::string& number, Put put) const
+template <typename Put> void DigitGlyphs::Place(const std::string& number, Put put) const
 {
     std::int64_t pen = 0;
     for (const char c : number) {

@@ -52,8 +52,7 @@ private:
     std::vector<TPoint> Ink_[kDigits];    // relative to where the digit is drawn
 
     bool DrawAndCheck(TColor ink, TextRenderer& text, PixelFormat format);
-    template <typename Put>
-    void Place(const std::string& number, Put put) const;
+    template <typename Put> void Place(const std::string& number, Put put) const;
 };
 
 // The digits of the last few fonts used, so that labels alternating between

@@ -10,7 +10,8 @@ ui::SystemDriver* Given = nullptr;
 ui::SystemDriver& ui::System()
 {
     if (Given == nullptr) {
-        std::fputs("the window layer was given no system driver (TApplication::UseDriver)\n", stderr);
+        std::fputs("the window layer was given no system driver (TApplication::UseDriver)\n",
+                   stderr);
         std::abort();
     }
     return *Given;

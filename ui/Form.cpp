@@ -45,7 +45,8 @@ void CollectPictures(const TControl& control, TPoint origin, const TRect& clip,
         pictures.push_back({std::move(*name), visible});
     for (const TControl* child : control.Controls()) {
         if (child->Visible() && !child->IsNative())
-            CollectPictures(*child, {origin.X + child->Left(), origin.Y + child->Top()}, visible, pictures);
+            CollectPictures(*child, {origin.X + child->Left(), origin.Y + child->Top()}, visible,
+                            pictures);
     }
 }
 
@@ -61,18 +62,20 @@ const ui::PropertyTable& TForm::Properties()
         &TControl::Properties(),
         nullptr,
         {
-            Property<TForm>("Caption", ValueKind::String, [](TForm& f, V v) { f.SetCaption(v.AsString()); }),
+            Property<TForm>("Caption", ValueKind::String,
+                            [](TForm& f, V v) { f.SetCaption(v.AsString()); }),
             Property<TForm>("ClientWidth", ValueKind::Integer,
                             [](TForm& f, V v) { f.SetClientSize(v.AsInt(), f.ClientHeight()); }),
             Property<TForm>("ClientHeight", ValueKind::Integer,
                             [](TForm& f, V v) { f.SetClientSize(f.ClientWidth(), v.AsInt()); }),
-            Property<TForm>("BorderStyle", ValueKind::Identifier,
-                            [](TForm& f, V v) {
-                                f.SetBorderStyle(ui::EnumValue<TFormBorderStyle>(
-                                    v.AsIdent(),
-                                    {{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}},
-                                    "border style"));
-                            }),
+            Property<TForm>(
+                "BorderStyle", ValueKind::Identifier,
+                [](TForm& f, V v) {
+                    f.SetBorderStyle(ui::EnumValue<TFormBorderStyle>(
+                        v.AsIdent(),
+                        {{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}},
+                        "border style"));
+                }),
             Property<TForm>("PixelsPerInch", ValueKind::Integer,
                             [](TForm& f, V v) {
                                 if (v.AsInt() <= 0)
@@ -81,19 +84,22 @@ const ui::PropertyTable& TForm::Properties()
                             }),
             // The window system places every new window; the form only keeps
             // its designed size.
-            ui::NoEffect("Position", ValueKind::Identifier,
-                         [](V v) { return v.AsIdent() == "poDefaultPosOnly"; },
-                         "only the window system's default position is supported"),
+            ui::NoEffect(
+                "Position", ValueKind::Identifier,
+                [](V v) { return v.AsIdent() == "poDefaultPosOnly"; },
+                "only the window system's default position is supported"),
             // The form's font is what controls that show text would inherit;
             // none here does (an image's canvas has a font of its own).
             ui::NoEffect("Font.Name", ValueKind::String),
             ui::NoEffect("Font.Height", ValueKind::Integer),
             ui::NoEffect("Font.Color", ValueKind::Colour),
-            ui::NoEffect("Font.Charset", ValueKind::Identifier,
-                         [](V v) { return v.AsIdent() == "DEFAULT_CHARSET"; },
-                         "only the default character set is supported"),
-            ui::NoEffect("Font.Style", ValueKind::Set, [](V v) { return v.AsSet().empty(); },
-                         "only the plain font style is supported"),
+            ui::NoEffect(
+                "Font.Charset", ValueKind::Identifier,
+                [](V v) { return v.AsIdent() == "DEFAULT_CHARSET"; },
+                "only the default character set is supported"),
+            ui::NoEffect(
+                "Font.Style", ValueKind::Set, [](V v) { return v.AsSet().empty(); },
+                "only the plain font style is supported"),
         },
         {
             ui::Event<TForm>("OnCreate", [](TForm& f) { return ui::Slot(f.OnCreate); }),
@@ -323,4 +329,3 @@ void TForm::HandleDpiChanged(int dpi)
         AskForRequestedSize();
     });
 }
-

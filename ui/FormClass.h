@@ -6,9 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -20,8 +20,7 @@
 
 namespace ui {
 
-template <class T>
-struct FieldBinding {
+template <class T> struct FieldBinding {
     std::string Name;
     std::function<bool(T&, TComponent*)> Assign;  // false: wrong class
 
@@ -36,8 +35,7 @@ struct FieldBinding {
     }
 };
 
-template <class T>
-struct HandlerBinding {
+template <class T> struct HandlerBinding {
     std::string Name;
     // Binds the method to the event slot; false when the signatures differ.
     std::function<bool(T&, TComponent&, std::string_view)> Bind;
@@ -59,8 +57,7 @@ struct HandlerBinding {
     }
 };
 
-template <class T>
-struct FormClass {
+template <class T> struct FormClass {
     std::string ClassName;
     const LayoutNode* Layout;
     std::vector<FieldBinding<T>> Fields;
@@ -68,11 +65,9 @@ struct FormClass {
 };
 
 // Each form class defines this for itself, next to its stored layout.
-template <class T>
-const FormClass<T>& FormClassOf();
+template <class T> const FormClass<T>& FormClassOf();
 
-template <class T>
-class TypedFormBinder final : public FormBinder {
+template <class T> class TypedFormBinder final : public FormBinder {
 public:
     TypedFormBinder(T& form, const FormClass<T>& cls) : Form_(form), Class_(cls) {}
 
@@ -118,8 +113,7 @@ private:
 
 // Applies the stored layout of `cls` to `form`; throws LayoutError when the
 // class has none or it cannot be applied.
-template <class T>
-void LoadForm(T& form, const FormClass<T>& cls)
+template <class T> void LoadForm(T& form, const FormClass<T>& cls)
 {
     if (cls.Layout == nullptr || cls.Layout->ClassName != cls.ClassName)
         throw LayoutError("no stored layout for class '" + cls.ClassName + "'");

@@ -141,8 +141,7 @@ TCursor TForm::CursorAt(int x, int y)
 {
     if (ScreenCursor_ != crDefault)
         return ScreenCursor_;
-    for (TControl* c = MouseTarget(x, y); c != nullptr;
-         c = c->Parent()) {
+    for (TControl* c = MouseTarget(x, y); c != nullptr; c = c->Parent()) {
         if (c->Cursor() != crDefault)
             return c->Cursor();
     }

@@ -51,7 +51,8 @@ std::optional<std::string> TImage::AccessiblePictureName(const TRect& shown) con
     const std::string width = std::to_string(Bitmap_->Width());
     if (columns.IsEmpty())
         return name + "none of " + width + " in view";
-    return name + std::to_string(columns.Left) + " to " + std::to_string(columns.Right - 1) + " of " + width;
+    return name + std::to_string(columns.Left) + " to " + std::to_string(columns.Right - 1) +
+           " of " + width;
 }
 
 TRect TImage::OpaqueRect() const

@@ -65,8 +65,8 @@ void ApplySettings(TComponent& component, const LayoutNode& node, const FormBind
     }
 }
 
-void ApplyChildren(TForm& form, TControl& parent, const LayoutNode& node,
-                   const FormBinder& binder, std::vector<std::string>& bound)
+void ApplyChildren(TForm& form, TControl& parent, const LayoutNode& node, const FormBinder& binder,
+                   std::vector<std::string>& bound)
 {
     for (const auto& child : node.Children) {
         const PropertyTable* cls = FindClass(child.ClassName);

@@ -10,13 +10,14 @@ const ui::PropertyTable& TPanel::Properties()
         &TControl::Properties(),
         &ui::CreateFor<TPanel>,
         {
-            ui::Property<TPanel>("BevelOuter", ui::ValueKind::Identifier,
-                                 [](TPanel& p, const ui::LayoutValue& v) {
-                                     p.SetBevelOuter(ui::EnumValue<TBevelCut>(
-                                         v.AsIdent(),
-                                         {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}},
-                                         "bevel"));
-                                 }),
+            ui::Property<TPanel>(
+                "BevelOuter", ui::ValueKind::Identifier,
+                [](TPanel& p, const ui::LayoutValue& v) {
+                    p.SetBevelOuter(ui::EnumValue<TBevelCut>(
+                        v.AsIdent(),
+                        {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}},
+                        "bevel"));
+                }),
             // Ctl3D changes the look of a border; a panel's only edge is its
             // bevel.
             ui::NoEffect("Ctl3D", ui::ValueKind::Boolean),

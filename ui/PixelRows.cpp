@@ -10,8 +10,8 @@ std::ptrdiff_t BitStride(int width)
     return static_cast<std::ptrdiff_t>((static_cast<std::int64_t>(width) + 31) / 32 * 4);
 }
 
-void ExpandBits(const BitRows& from, const TRect& rect, std::uint32_t pixel0,
-                std::uint32_t pixel1, const PixelRows& to)
+void ExpandBits(const BitRows& from, const TRect& rect, std::uint32_t pixel0, std::uint32_t pixel1,
+                const PixelRows& to)
 {
     if (rect.IsEmpty())
         return;

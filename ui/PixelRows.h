@@ -37,8 +37,8 @@ struct PixelFormat {
 
     std::uint32_t Of(TColor rgb) const
     {
-        return OpaqueBits | (std::uint32_t{RedOf(rgb)} << 16) |
-               (std::uint32_t{GreenOf(rgb)} << 8) | BlueOf(rgb);
+        return OpaqueBits | (std::uint32_t{RedOf(rgb)} << 16) | (std::uint32_t{GreenOf(rgb)} << 8) |
+               BlueOf(rgb);
     }
     static TColor ColourOf(std::uint32_t pixel)
     {
@@ -95,7 +95,7 @@ inline void WriteBits(const BitRows& bits, const TRect& rect, bool set)
 // Writes `rect` of a two-colour raster as 32-bit pixels, slot 0 as `pixel0`
 // and slot 1 as `pixel1`, to `to` (whose row 0, column 0 receives the
 // rectangle's top-left pixel). The rectangle may start at any bit.
-void ExpandBits(const BitRows& from, const TRect& rect, std::uint32_t pixel0,
-                std::uint32_t pixel1, const PixelRows& to);
+void ExpandBits(const BitRows& from, const TRect& rect, std::uint32_t pixel0, std::uint32_t pixel1,
+                const PixelRows& to);
 
 }  // namespace ui

@@ -52,28 +52,24 @@ struct PropertyTable {
 };
 
 // A table entry whose setter takes the class itself.
-template <class C, class F>
-PropertyDef Property(std::string_view name, ValueKind kind, F set)
+template <class C, class F> PropertyDef Property(std::string_view name, ValueKind kind, F set)
 {
     return {name, kind, [set](TComponent& c, const LayoutValue& v) { set(static_cast<C&>(c), v); }};
 }
 
-template <class C, class F>
-EventDef Event(std::string_view name, F slot)
+template <class C, class F> EventDef Event(std::string_view name, F slot)
 {
     return {name, [slot](TComponent& c) { return slot(static_cast<C&>(c)); }};
 }
 
 // An event member as a slot; a member of no kind EventSlot lists does not
 // compile.
-template <class E>
-EventSlot Slot(E& event)
+template <class E> EventSlot Slot(E& event)
 {
     return EventSlot(std::in_place_type<E*>, &event);
 }
 
-template <class C>
-TControl* CreateFor(TComponent* owner)
+template <class C> TControl* CreateFor(TComponent* owner)
 {
     return C::template Create<C>(owner);
 }
@@ -98,8 +94,8 @@ TColor ColorValue(const LayoutValue& value);
 // accepted at the values `harmless` accepts (every value of its kind when
 // null) and refused with `refusal` at any other, so that a layout never
 // means more than it does. A colour must still name one.
-PropertyDef NoEffect(std::string_view name, ValueKind kind, bool (*harmless)(const LayoutValue&) = nullptr,
-                     const char* refusal = nullptr);
+PropertyDef NoEffect(std::string_view name, ValueKind kind,
+                     bool (*harmless)(const LayoutValue&) = nullptr, const char* refusal = nullptr);
 
 // For NoEffect: a setting harmless only when off.
 bool IsFalse(const LayoutValue& value);

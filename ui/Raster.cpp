@@ -13,12 +13,8 @@ namespace ui {
 
 Raster::Raster(int width, int height, TColor fill, std::unique_ptr<PixelStore> store,
                std::unique_ptr<TextRenderer> text)
-    : Store_(std::move(store)),
-      Text_(std::move(text)),
-      Width_(width),
-      Height_(height),
-      Format_(Store_->Format()),
-      Slots_{Store_->Resolve(fill), Store_->Resolve(fill)}
+    : Store_(std::move(store)), Text_(std::move(text)), Width_(width), Height_(height),
+      Format_(Store_->Format()), Slots_{Store_->Resolve(fill), Store_->Resolve(fill)}
 {
     if (width < 0 || height < 0)
         throw std::invalid_argument("a bitmap cannot have a negative size");
@@ -59,7 +55,9 @@ int Raster::SlotFor(TColor rgb)
 
 bool Raster::Fits(TColor a, TColor b) const
 {
-    const auto held = [&](TColor c) { return c == Slots_[0] || (SlotsUsed_ == 2 && c == Slots_[1]); };
+    const auto held = [&](TColor c) {
+        return c == Slots_[0] || (SlotsUsed_ == 2 && c == Slots_[1]);
+    };
     if (SlotsUsed_ == 2)
         return held(a) && held(b);
     // One slot free: room for one colour that is not slot 0's.
@@ -138,7 +136,8 @@ void Raster::DoTextOut(TPoint at, const std::string& text)
     // are never handed it, which keeps their toolkits' coordinates in range
     // (GDI keeps 27 bits).
     constexpr std::int64_t kFar = std::int64_t{1} << 24;
-    if (text.empty() || std::llabs(std::int64_t{at.X}) >= kFar || std::llabs(std::int64_t{at.Y}) >= kFar)
+    if (text.empty() || std::llabs(std::int64_t{at.X}) >= kFar ||
+        std::llabs(std::int64_t{at.Y}) >= kFar)
         return;
     const TRect r = Intersect(Text_->Bounds(at, text, Font), Bounds());
     if (r.IsEmpty())

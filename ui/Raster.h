@@ -59,8 +59,8 @@ private:
     int Width_;
     int Height_;
     PixelFormat Format_;
-    BitRows Bits_;       // while two-colour
-    PixelRows Full_;     // once promoted
+    BitRows Bits_;    // while two-colour
+    PixelRows Full_;  // once promoted
     bool Promoted_ = false;
     // Every bit is 0 (nothing drawn in slot 1 since the last whole fill):
     // another whole fill need only change slot 0's colour.

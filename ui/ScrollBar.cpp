@@ -18,8 +18,10 @@ const ui::PropertyTable& TScrollBar::Properties()
         &TControl::Properties(),
         &ui::CreateFor<TScrollBar>,
         {
-            Property<TScrollBar>("Min", ValueKind::Integer, [](TScrollBar& b, V v) { b.SetMin(v.AsInt()); }),
-            Property<TScrollBar>("Max", ValueKind::Integer, [](TScrollBar& b, V v) { b.SetMax(v.AsInt()); }),
+            Property<TScrollBar>("Min", ValueKind::Integer,
+                                 [](TScrollBar& b, V v) { b.SetMin(v.AsInt()); }),
+            Property<TScrollBar>("Max", ValueKind::Integer,
+                                 [](TScrollBar& b, V v) { b.SetMax(v.AsInt()); }),
             Property<TScrollBar>("Position", ValueKind::Integer,
                                  [](TScrollBar& b, V v) { b.SetPosition(v.AsInt()); }),
             Property<TScrollBar>("SmallChange", ValueKind::Integer,
@@ -32,9 +34,9 @@ const ui::PropertyTable& TScrollBar::Properties()
             // made.
             ui::NoEffect("TabOrder", ValueKind::Integer),
             // A scroll bar here is always horizontal.
-            ui::NoEffect("Kind", ValueKind::Identifier,
-                         [](V v) { return v.AsIdent() == "sbHorizontal"; },
-                         "only horizontal scroll bars are supported"),
+            ui::NoEffect(
+                "Kind", ValueKind::Identifier, [](V v) { return v.AsIdent() == "sbHorizontal"; },
+                "only horizontal scroll bars are supported"),
         },
         {
             ui::Event<TScrollBar>("OnScroll", [](TScrollBar& b) { return ui::Slot(b.OnScroll); }),

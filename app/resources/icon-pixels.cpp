@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     }
     std::vector<std::uint32_t> pixels;
     for (int i = 2; i < argc; ++i) {
-        const QImage picture = QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32);
+        const QImage picture =
+            QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32);
         if (picture.isNull()) {
             std::fprintf(stderr, "%s: cannot read the picture %s\n", argv[0], argv[i]);
             return 1;
@@ -33,7 +34,8 @@ int main(int argc, char** argv)
         }
     }
     std::FILE* out = std::fopen(argv[1], "wb");
-    if (out == nullptr || std::fwrite(pixels.data(), sizeof pixels[0], pixels.size(), out) != pixels.size() ||
+    if (out == nullptr ||
+        std::fwrite(pixels.data(), sizeof pixels[0], pixels.size(), out) != pixels.size() ||
         std::fclose(out) != 0) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;

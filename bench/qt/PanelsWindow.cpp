@@ -52,13 +52,15 @@ const ui::LayoutNode& Child(const ui::LayoutNode& node, std::string_view name)
 
 void Place(QWidget& widget, const ui::LayoutNode& node)
 {
-    widget.setGeometry(Int(node, "Left"), Int(node, "Top"), Int(node, "Width"), Int(node, "Height"));
+    widget.setGeometry(Int(node, "Left"), Int(node, "Top"), Int(node, "Width"),
+                       Int(node, "Height"));
 }
 
 class Panel final : public QWidget {
 public:
     Panel(QWidget* parent, const ui::LayoutNode& node, bool label = false)
-        : QWidget(parent), Colour_(ui::qt::ToQColor(ui::ColorValue(Property(node, "Color")))), Label_(label)
+        : QWidget(parent), Colour_(ui::qt::ToQColor(ui::ColorValue(Property(node, "Color")))),
+          Label_(label)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         Place(*this, node);
@@ -73,8 +75,9 @@ protected:
             return;
         painter.setFont(ui::qt::ToQFont(ruler::kLabelFont, ui::kBitmapDpi));
         painter.setPen(ui::qt::ToQColor(ruler::kLabelFont.Color));
-        painter.drawText(QRect(ruler::kLabelSpacing + ruler::kLabelOffsetX, ruler::kLabelTopRow, 100, 40),
-                         Qt::AlignLeft | Qt::AlignTop, QStringLiteral("50"));
+        painter.drawText(
+            QRect(ruler::kLabelSpacing + ruler::kLabelOffsetX, ruler::kLabelTopRow, 100, 40),
+            Qt::AlignLeft | Qt::AlignTop, QStringLiteral("50"));
     }
 
 private:

@@ -6,7 +6,9 @@
 // With --label it also draws one label, "50", where the program draws it
 // and in the font it draws it with (8 points at 96 DPI at every scale, crisp),
 // so that what drawing any text costs shows apart from the ruler.
+// windows.h first: commctrl.h builds on it.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cwchar>
@@ -14,8 +16,8 @@
 namespace {
 
 constexpr COLORREF kCream = RGB(255, 251, 240);
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                         WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 bool Label = false;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -28,10 +30,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
         FillRect(dc, &paint.rcPaint, cream);
         DeleteObject(cream);
         if (Label) {
-            HFONT font = CreateFontW(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     NONANTIALIASED_QUALITY, FIXED_PITCH | FF_DONTCARE,
-                                     L"Ms Sans Serif");
+            HFONT font =
+                CreateFontW(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            NONANTIALIASED_QUALITY, FIXED_PITCH | FF_DONTCARE, L"Ms Sans Serif");
             HGDIOBJ old = SelectObject(dc, font);
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, RGB(0, 0, 0));
@@ -42,11 +44,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
         EndPaint(window, &paint);
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, w, l);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(window, message, w, l);
     }
 }
 

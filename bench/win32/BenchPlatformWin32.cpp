@@ -61,8 +61,7 @@ PlainBitmap::Rows PlainBitmap::Pixels() const
 void RepaintNow(TForm& form, const TRect& clientRect)
 {
     const RECT rect{clientRect.Left, clientRect.Top, clientRect.Right, clientRect.Bottom};
-    RedrawWindow(ui::win32::WindowOf(*form.Peer()), &rect, nullptr,
-                 RDW_INVALIDATE | RDW_UPDATENOW);
+    RedrawWindow(ui::win32::WindowOf(*form.Peer()), &rect, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     GdiFlush();
 }
 

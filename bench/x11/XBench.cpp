@@ -75,17 +75,17 @@ struct Probe {
 // finished first frame has. The ruler: frame column 0, ticks at every tenth
 // column below the baseline, cream between them, the baseline row.
 const std::vector<Probe> kRulerProbe = {
-    {0, 100, kBlack},  {5, 100, kCream},  {10, 100, kBlack}, {15, 150, kCream},
+    {0, 100, kBlack},  {5, 100, kCream},   {10, 100, kBlack},  {15, 150, kCream},
     {505, 13, kBlack}, {505, 150, kCream}, {990, 100, kBlack}, {985, 100, kCream},
 };
 const std::vector<Probe> kBareProbe = {
-    {0, 100, kCream}, {5, 100, kCream}, {10, 100, kCream}, {505, 13, kCream},
+    {0, 100, kCream},   {5, 100, kCream},   {10, 100, kCream},  {505, 13, kCream},
     {505, 150, kCream}, {990, 100, kCream}, {985, 100, kCream}, {993, 194, kCream},
 };
 // The window with the panels but no ruler: cream all over the viewport (the
 // rest is the toolkit's window colour and scroll bar).
 const std::vector<Probe> kPanelsProbe = {
-    {0, 100, kCream}, {5, 100, kCream}, {10, 100, kCream}, {505, 13, kCream},
+    {0, 100, kCream},   {5, 100, kCream},   {10, 100, kCream},  {505, 13, kCream},
     {505, 150, kCream}, {990, 100, kCream}, {985, 100, kCream}, {990, 171, kCream},
 };
 
@@ -207,10 +207,10 @@ Display* Open()
 
 int FirstFrame(const std::string& probeName, char** command)
 {
-    const std::vector<Probe>* probe = probeName == "ruler" ? &kRulerProbe
-                                      : probeName == "bare" ? &kBareProbe
+    const std::vector<Probe>* probe = probeName == "ruler"    ? &kRulerProbe
+                                      : probeName == "bare"   ? &kBareProbe
                                       : probeName == "panels" ? &kPanelsProbe
-                                                            : nullptr;
+                                                              : nullptr;
     if (probe == nullptr)
         Fail("unknown probe '" + probeName + "'");
     Display* display = Open();

@@ -59,13 +59,14 @@ TEST_P(LayoutAtDpi, ScalesTheLayoutButNotTheCodesValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Dpi, LayoutAtDpi,
-    ::testing::Values(LayoutCase{"MovedTo192", {192}, 1988, 390, {0, 0, 1982, 344}, {4, 348, 4 + 1968, 348 + 34}},
-                      LayoutCase{"MovedTo192AndBackTo96RestoresTheStoredLayout",
-                                 {192, 96},
-                                 994,
-                                 195,
-                                 {0, 0, 991, 172},
-                                 {2, 174, 986, 191}}),
+    ::testing::Values(
+        LayoutCase{"MovedTo192", {192}, 1988, 390, {0, 0, 1982, 344}, {4, 348, 4 + 1968, 348 + 34}},
+        LayoutCase{"MovedTo192AndBackTo96RestoresTheStoredLayout",
+                   {192, 96},
+                   994,
+                   195,
+                   {0, 0, 991, 172},
+                   {2, 174, 986, 191}}),
     [](const ::testing::TestParamInfo<LayoutCase>& paramInfo) { return paramInfo.param.Name; });
 
 TEST_F(Dpi, WhatTheProgramSetIsNotScaled)

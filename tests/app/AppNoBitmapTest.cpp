@@ -27,8 +27,9 @@ constexpr TColor kUnpainted = 0x123456;
     for (int y = 0; y < kViewportHeight; ++y)
         for (int x = 0; x < kViewportWidth; ++x)
             if (client.Pixel(x, y) != clCream)
-                return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is 0x" << std::hex
-                                                     << client.Pixel(x, y) << ", not cream";
+                return ::testing::AssertionFailure()
+                       << "(" << x << ", " << y << ") is 0x" << std::hex << client.Pixel(x, y)
+                       << ", not cream";
     return ::testing::AssertionSuccess();
 }
 

@@ -22,32 +22,62 @@ TShiftState Bit(TMouseButton b)
     return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
 }
 
-Step Press(int x, int y, TMouseButton b = mbLeft) { return {Step::Down, x, y, b, Bit(b)}; }
+Step Press(int x, int y, TMouseButton b = mbLeft)
+{
+    return {Step::Down, x, y, b, Bit(b)};
+}
 Step PressAlso(int x, int y, TMouseButton b, TShiftState held)
 {
     return {Step::Down, x, y, b, held | Bit(b)};
 }
-Step MoveTo(int x, int y, TShiftState held = ssLeft) { return {Step::Move, x, y, mbLeft, held}; }
+Step MoveTo(int x, int y, TShiftState held = ssLeft)
+{
+    return {Step::Move, x, y, mbLeft, held};
+}
 Step Release(int x, int y, TMouseButton b = mbLeft, TShiftState stillHeld = 0)
 {
     return {Step::Up, x, y, b, stillHeld};
 }
-Step CaptureLost() { return {Step::Lost}; }
-Step ResizeClient(int w, int h) { return {Step::Resize, w, h}; }
-Step ScrollBar(TScrollCode code, int track = 0) { return {Step::Scroll, code, track}; }
+Step CaptureLost()
+{
+    return {Step::Lost};
+}
+Step ResizeClient(int w, int h)
+{
+    return {Step::Resize, w, h};
+}
+Step ScrollBar(TScrollCode code, int track = 0)
+{
+    return {Step::Scroll, code, track};
+}
 // Checks: Panel1.Left; a drag in progress (Captura, and the screen cursor
 // that goes with it); the grab point's x; the scroll bar's position.
-Step ExpectLeft(int left) { return {Step::Left, left}; }
-Step ExpectDragging(bool on) { return {Step::Dragging, on ? 1 : 0}; }
-Step ExpectGrabX(int x) { return {Step::Grab, x}; }
-Step ExpectPosition(int p) { return {Step::Position, p}; }
+Step ExpectLeft(int left)
+{
+    return {Step::Left, left};
+}
+Step ExpectDragging(bool on)
+{
+    return {Step::Dragging, on ? 1 : 0};
+}
+Step ExpectGrabX(int x)
+{
+    return {Step::Grab, x};
+}
+Step ExpectPosition(int p)
+{
+    return {Step::Position, p};
+}
 
 struct Gesture {
     const char* Name;
     std::vector<Step> Steps;
 };
 
-void PrintTo(const Gesture& g, std::ostream* os) { *os << g.Name; }
+void PrintTo(const Gesture& g, std::ostream* os)
+{
+    *os << g.Name;
+}
 
 void Play(const std::vector<Step>& steps)
 {
@@ -116,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {Press(500, 100), PressAlso(500, 100, mbRight, ssLeft),
                  Release(500, 100, mbRight, ssLeft), ExpectDragging(true), MoveTo(400, 100),
                  ExpectLeft(-100)}},
-        Gesture{"DragRightFromZeroStaysAtZero",
-                {Press(500, 100), MoveTo(600, 100), ExpectLeft(0), MoveTo(990, 100),
-                 ExpectLeft(0)}},
+        Gesture{
+            "DragRightFromZeroStaysAtZero",
+            {Press(500, 100), MoveTo(600, 100), ExpectLeft(0), MoveTo(990, 100), ExpectLeft(0)}},
         Gesture{"Drag100LeftThenRelease",
                 {Press(500, 100), MoveTo(450, 100), ExpectLeft(-50), MoveTo(400, 100),
                  ExpectLeft(-100), Release(400, 100), ExpectDragging(false), MoveTo(300, 100, 0),

@@ -40,8 +40,7 @@ private:
     std::vector<bool> Excluded_;
 
     TColor& At(int x, int y) { return Pixels_[y * Width_ + x]; }
-    template <class F>
-    void Each(const TRect& rect, F f)
+    template <class F> void Each(const TRect& rect, F f)
     {
         const TRect r = Intersect(rect, {0, 0, Width_, Height_});
         for (int y = r.Top; y < r.Bottom; ++y)
@@ -50,4 +49,3 @@ private:
                     f(x, y);
     }
 };
-

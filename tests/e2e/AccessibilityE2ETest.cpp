@@ -59,8 +59,8 @@ public:
         // Qt's bridge serves whether or not a screen reader has said it
         // runs (org.a11y.Status): the reader below says nothing of itself.
         setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
-        RunOrFail({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                   "org.a11y.Bus.GetAddress"},
+        RunOrFail({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                   "/org/a11y/bus", "org.a11y.Bus.GetAddress"},
                   EnvironmentWith({}), 30s, "a11y-bus", "starting the accessibility bus");
     }
 
@@ -82,12 +82,16 @@ private:
 struct Node {
     int Depth;
     std::string Role, Name, States, Value;
-    bool Has(const std::string& state) const { return ("," + States + ",").find("," + state + ",") != std::string::npos; }
+    bool Has(const std::string& state) const
+    {
+        return ("," + States + ",").find("," + state + ",") != std::string::npos;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Node& n)
 {
-    return out << n.Depth << " " << n.Role << " \"" << n.Name << "\" [" << n.States << "] " << n.Value;
+    return out << n.Depth << " " << n.Role << " \"" << n.Name << "\" [" << n.States << "] "
+               << n.Value;
 }
 
 // atspi-reader.py on the program's process, spoken to through pipes.
@@ -99,8 +103,9 @@ public:
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
             Fail("no pipe for the AT-SPI reader");
         Log_ = ArtifactPath("atspi-reader", "log");
-        Child_ = std::make_unique<Process>(std::vector<std::string>{E2E_ATSPI_READER, std::to_string(pid)},
-                                           EnvironmentWith({}), in[0], out[1], Log_);
+        Child_ = std::make_unique<Process>(
+            std::vector<std::string>{E2E_ATSPI_READER, std::to_string(pid)}, EnvironmentWith({}),
+            in[0], out[1], Log_);
         close(in[0]);
         close(out[1]);
         To_ = in[1];
@@ -170,7 +175,8 @@ private:
                 Buffer_.erase(0, newline + 1);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             pollfd p{From_, POLLIN, 0};
             if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
                 return "";
@@ -235,8 +241,8 @@ protected:
 
     std::string StripName(int first) const
     {
-        return "Ruler, " + std::to_string(first) + " to " + std::to_string(first + ViewportWidth() - 1) +
-               " of 36000";
+        return "Ruler, " + std::to_string(first) + " to " +
+               std::to_string(first + ViewportWidth() - 1) + " of 36000";
     }
 
     // The strip's new name, announced to whoever listens, once the

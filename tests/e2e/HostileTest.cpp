@@ -49,7 +49,8 @@ std::string Contents(const std::string& path)
 // The program run through the shell with `limits` (ulimit options) first.
 std::vector<std::string> Limited(const std::string& limits, const std::string& program = kProgram)
 {
-    return {"/bin/sh", "-c", "ulimit -c 0 && " + (limits.empty() ? "" : "ulimit " + limits + " && ") + "exec \"$0\"",
+    return {"/bin/sh", "-c",
+            "ulimit -c 0 && " + (limits.empty() ? "" : "ulimit " + limits + " && ") + "exec \"$0\"",
             program};
 }
 
@@ -66,18 +67,23 @@ Target ProgramTarget(std::vector<std::string> command, std::vector<std::string> 
 
 struct RefusalCase {
     const char* Name;
-    std::string Limits;                    // for ulimit
-    std::vector<std::string> Environment;  // NAME=VALUE; DISPLAY=@ is the test's server, @.99 a screen it lacks
-    std::string Line;                      // after "ruler: "; @ is the server's name
+    std::string Limits;  // for ulimit
+    std::vector<std::string>
+        Environment;   // NAME=VALUE; DISPLAY=@ is the test's server, @.99 a screen it lacks
+    std::string Line;  // after "ruler: "; @ is the server's name
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class Refused : public ::testing::TestWithParam<RefusalCase> {};
 
 std::string WithServer(std::string text, const std::string& server)
 {
-    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + server.size()))
+    for (std::size_t at = text.find('@'); at != std::string::npos;
+         at = text.find('@', at + server.size()))
         text.replace(at, 1, server);
     return text;
 }
@@ -90,7 +96,8 @@ TEST_P(Refused, EndsWithStatusOneAndOneLine)
     for (const std::string& variable : c.Environment)
         environment.push_back(WithServer(variable, server.Name()));
     const std::string log = ArtifactPath("program", "log");
-    const int status = RunCommand(Limited(c.Limits), server.ChildEnvironment(environment), 60s, {}, log);
+    const int status =
+        RunCommand(Limited(c.Limits), server.ChildEnvironment(environment), 60s, {}, log);
     const std::string output = Contents(log);
     ShowLogIfFailed(log, "the program");
     EXPECT_EQ(status, 1);
@@ -100,12 +107,20 @@ TEST_P(Refused, EndsWithStatusOneAndOneLine)
 INSTANTIATE_TEST_SUITE_P(
     Hostile, Refused,
     ::testing::Values(
-        RefusalCase{"AScreenTheServerDoesNotHave", "", {"DISPLAY=@.99"},
+        RefusalCase{"AScreenTheServerDoesNotHave",
+                    "",
+                    {"DISPLAY=@.99"},
                     std::string("cannot open the X display \"@.99\"") + kNeeds},
-        RefusalCase{"AnUnknownWindowSystemPlugin", "", {"QT_QPA_PLATFORM=bogus"},
-                    "QT_QPA_PLATFORM is \"bogus\", and no window system plugin of that name is installed"},
-        RefusalCase{"TooFewFileDescriptors", "-n 8", {},
-                    "no more than 8 files may be open at once (ulimit -n), and this program needs 64"}),
+        RefusalCase{
+            "AnUnknownWindowSystemPlugin",
+            "",
+            {"QT_QPA_PLATFORM=bogus"},
+            "QT_QPA_PLATFORM is \"bogus\", and no window system plugin of that name is installed"},
+        RefusalCase{
+            "TooFewFileDescriptors",
+            "-n 8",
+            {},
+            "no more than 8 files may be open at once (ulimit -n), and this program needs 64"}),
     [](const ::testing::TestParamInfo<RefusalCase>& paramInfo) { return paramInfo.param.Name; });
 
 // ---------------------------------------------------------------- runs regardless
@@ -117,7 +132,10 @@ struct RunCase {
     Point Client;  // the client area it opens with
 };
 
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const RunCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class RunsRegardless : public ::testing::TestWithParam<RunCase> {};
 
@@ -153,11 +171,13 @@ TEST(Hostile, NoThreadToBeHadEndsWithStatusOneAndOneLine)
 {
     XServer server;
     const std::string log = ArtifactPath("program", "log");
-    const int status = RunCommand(Limited("-s 214748364800"), server.ChildEnvironment(), 60s, {}, log);
+    const int status =
+        RunCommand(Limited("-s 214748364800"), server.ChildEnvironment(), 60s, {}, log);
     const std::string output = Contents(log);
     ShowLogIfFailed(log, "the program");
     EXPECT_EQ(status, 1);
-    EXPECT_NE(output.find("ruler: the toolkit (Qt) cannot start the threads it needs: too little memory for their "
+    EXPECT_NE(output.find("ruler: the toolkit (Qt) cannot start the threads it needs: too little "
+                          "memory for their "
                           "stacks (ulimit -s, ulimit -v) or too many threads (ulimit -u)\n"),
               std::string::npos)
         << output;
@@ -191,11 +211,14 @@ std::string LastLine(const std::string& output)
 // docs/architecture.md lists, each told by its status and its words.
 bool ClearEnd(int status, const std::string& output, const std::string& name, std::string& why)
 {
-    if (status == 1 && (StartsWith(output, name + ": ") || output.find("\n" + name + ": ") != std::string::npos))
+    if (status == 1 &&
+        (StartsWith(output, name + ": ") || output.find("\n" + name + ": ") != std::string::npos))
         why = "its own line";
-    else if (status == 127 && output.find("error while loading shared libraries") != std::string::npos)
+    else if (status == 127 &&
+             output.find("error while loading shared libraries") != std::string::npos)
         why = "the libraries could not be loaded";
-    else if (status == 134 && output.find("Could not load the Qt platform plugin") != std::string::npos)
+    else if (status == 134 &&
+             output.find("Could not load the Qt platform plugin") != std::string::npos)
         why = "Qt could not load its platform plugin";
     else if (status == 139 && output.find("Fontconfig error") != std::string::npos &&
              output.find("out of memory") != std::string::npos)
@@ -242,11 +265,14 @@ Ending CloseUntilItEnds(::Display* display, Process& program, const std::string&
         // As the window manager's close button does; the error box's close
         // is its OK.
         SendClientMessage(display, shown, "WM_PROTOCOLS",
-                          {static_cast<long>(Intern(display, "WM_DELETE_WINDOW")), CurrentTime}, Recipient::Window);
+                          {static_cast<long>(Intern(display, "WM_DELETE_WINDOW")), CurrentTime},
+                          Recipient::Window);
         const std::string what = form != 0 ? "window" : "error box";
         // The window (or box) goes, then comes what follows.
-        if (!WaitUntil(grace, 50ms, [&] { return !Viewable(display, shown) || !program.Running(); })) {
-            ending.Hang = "still running, its " + what + " still shown, " + seconds(grace) + " s after its close";
+        if (!WaitUntil(grace, 50ms,
+                       [&] { return !Viewable(display, shown) || !program.Running(); })) {
+            ending.Hang = "still running, its " + what + " still shown, " + seconds(grace) +
+                          " s after its close";
             return ending;
         }
         ending.Closed.push_back(what);
@@ -293,24 +319,27 @@ LimitRun RunUnderLimit(int megabytes, bool oneArena, bool noBitmap)
         options.WindowManager = true;
         XServer server(options);
         const std::string log =
-            ArtifactPath(std::string(noBitmap ? "no-bitmap-" : "") + "limit-" + std::to_string(megabytes) +
-                             (oneArena ? "-one-arena" : ""),
+            ArtifactPath(std::string(noBitmap ? "no-bitmap-" : "") + "limit-" +
+                             std::to_string(megabytes) + (oneArena ? "-one-arena" : ""),
                          "log");
         std::vector<std::string> extra;
         if (oneArena)
             extra.push_back("MALLOC_ARENA_MAX=1");
-        Process program(Limited("-v " + std::to_string(megabytes * 1024), noBitmap ? kNoBitmapProgram : kProgram),
+        Process program(Limited("-v " + std::to_string(megabytes * 1024),
+                                noBitmap ? kNoBitmapProgram : kProgram),
                         server.ChildEnvironment(extra), {}, -1, log);
         // The error box's title, and the start of the program's own lines.
         const std::string name = noBitmap ? "ruler_no_bitmap" : "ruler";
         const Ending ending = CloseUntilItEnds(server.Display(), program, name, kStart, kGrace);
         // A hung program's threads, and the server's windows, while it still runs.
-        const std::string stacks = ending.Exit ? "" : ThreadStacks(program.Pid()) + server.WindowTree();
+        const std::string stacks =
+            ending.Exit ? "" : ThreadStacks(program.Pid()) + server.WindowTree();
         Judge(ending, Contents(log), name, run);
         program.Stop();
         if (!run.Fine)
-            std::fprintf(stderr, "--- the output of %s at %d MB%s:\n%s\n%s", name.c_str(), megabytes,
-                         oneArena ? " (MALLOC_ARENA_MAX=1)" : "", Contents(log).c_str(), stacks.c_str());
+            std::fprintf(stderr, "--- the output of %s at %d MB%s:\n%s\n%s", name.c_str(),
+                         megabytes, oneArena ? " (MALLOC_ARENA_MAX=1)" : "", Contents(log).c_str(),
+                         stacks.c_str());
         std::filesystem::remove(log);
     } catch (const std::exception& e) {
         run.Seen = std::string("the harness failed: ") + e.what();
@@ -329,7 +358,8 @@ TEST(Hostile, UnderAnyAddressSpaceLimitAWindowOrAClearEnd)
     // AddressSanitizer reserves terabytes of address space for its shadow
     // memory at start-up: under any of these limits the sanitized program
     // cannot even start, so the sweep would measure the sanitizer.
-    GTEST_SKIP() << "built with AddressSanitizer, which needs far more address space than any limit swept here";
+    GTEST_SKIP() << "built with AddressSanitizer, which needs far more address space than any "
+                    "limit swept here";
 #endif
     // Closer together where the outcome changes (docs/benchmarks.md);
     // the program whose bitmap is refused, for its error box, at a few.
@@ -348,14 +378,16 @@ TEST(Hostile, UnderAnyAddressSpaceLimitAWindowOrAClearEnd)
     for (std::size_t w = 0; w < kAtOnce; ++w)
         workers.emplace_back([&] {
             for (std::size_t i = next++; i < limits.size(); i = next++)
-                runs[i] = RunUnderLimit(limits[i].Megabytes, limits[i].OneArena, limits[i].NoBitmap);
+                runs[i] =
+                    RunUnderLimit(limits[i].Megabytes, limits[i].OneArena, limits[i].NoBitmap);
         });
     for (std::thread& worker : workers)
         worker.join();
     std::string table;
     for (const LimitRun& run : runs) {
-        const std::string name = std::string(run.NoBitmap ? "no bitmap, " : "") + std::to_string(run.Megabytes) +
-                                 " MB" + (run.OneArena ? ", MALLOC_ARENA_MAX=1" : "");
+        const std::string name = std::string(run.NoBitmap ? "no bitmap, " : "") +
+                                 std::to_string(run.Megabytes) + " MB" +
+                                 (run.OneArena ? ", MALLOC_ARENA_MAX=1" : "");
         table += (run.Fine ? "  " : "! ") + name + ": " + run.Seen + "\n";
         EXPECT_TRUE(run.Fine) << name << ": " << run.Seen;
     }
@@ -382,8 +414,8 @@ TEST(Hostile, TheWindowDestroyedByAnotherProgramEndsItWithStatusZero)
     XServer server(options);
     const Target target = ProgramTarget(Limited(""));
     Session app(server, target);
-    ASSERT_EQ(RunCommand({"xdotool", "windowclose", std::to_string(app.Client())}, server.ChildEnvironment(),
-                         30s),
+    ASSERT_EQ(RunCommand({"xdotool", "windowclose", std::to_string(app.Client())},
+                         server.ChildEnvironment(), 30s),
               0);
     EXPECT_EQ(app.Program().Wait(60s), std::optional<int>(0));
 }

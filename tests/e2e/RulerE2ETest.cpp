@@ -22,8 +22,8 @@ namespace {
 
 class RulerWindow : public StripScenario {
 protected:
-    void Start(int dpi = 96, int screenWidth = 1920, int screenHeight = 1080, bool xsettings = false,
-               const std::vector<std::string>& environment = {})
+    void Start(int dpi = 96, int screenWidth = 1920, int screenHeight = 1080,
+               bool xsettings = false, const std::vector<std::string>& environment = {})
     {
         Layout.Dpi = dpi;
         ServerOptions options;
@@ -244,7 +244,8 @@ TEST_F(RulerWindow, AtDoubleDpiTheLayoutScalesAndTheRulerStaysInDevicePixels)
     const Image shot = App->Screenshot();
     for (int y = kStripRows; y < Layout.ViewportHeight(); ++y)
         for (int x = 0; x < 1982; x += 1)
-            ASSERT_EQ(shot.At(x, y), kCream) << "(" << x << "," << y << ") " << Keep(shot, "dpi192");
+            ASSERT_EQ(shot.At(x, y), kCream)
+                << "(" << x << "," << y << ") " << Keep(shot, "dpi192");
 
     // Code values are device pixels: row 23 is still too high to grab, row
     // 24 is not, and 100 pixels of pointer travel are 100 pixels of strip.
@@ -285,8 +286,8 @@ TEST_P(QtScaleSettings, LayOutForTheDpiTimesTheFactorWithTheStripInDevicePixels)
     for (const std::string& variable : c.Environment)
         setup += "|" + variable;
     const Reference scaled(Reference::Render(CurrentTarget().ReferenceCommand,
-                                             Server->ChildEnvironment(c.Environment), setup + "@" +
-                                                 std::to_string(c.XftDpi)),
+                                             Server->ChildEnvironment(c.Environment),
+                                             setup + "@" + std::to_string(c.XftDpi)),
                            Reference::kViewportColour);
     Ref = &scaled;
     Layout.Dpi = c.Dpi;
@@ -305,12 +306,21 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"ScaleFactor2", 96, {"QT_SCALE_FACTOR=2"}, 192, {1988, 390}},
         ScaleCase{"ScaleFactor1_5", 96, {"QT_SCALE_FACTOR=1.5"}, 144, {1491, 293}},
         ScaleCase{"ScaleFactor2AtXftDpi144", 144, {"QT_SCALE_FACTOR=2"}, 288, {2982, 586}},
-        ScaleCase{"ScreenScaleFactor2", 96, {"QT_SCREEN_SCALE_FACTORS=screen=2;"}, 192, {1988, 390}},
+        ScaleCase{
+            "ScreenScaleFactor2", 96, {"QT_SCREEN_SCALE_FACTORS=screen=2;"}, 192, {1988, 390}},
         // KDE at 200 %: both say the same scale, which counts once.
-        ScaleCase{"ScreenScaleFactor2AtXftDpi192", 192, {"QT_SCREEN_SCALE_FACTORS=screen=2;"}, 192, {1988, 390}},
-        ScaleCase{"HighDpiScalingOnAtXftDpi192", 192, {"QT_ENABLE_HIGHDPI_SCALING=1"}, 192, {1988, 390}},
-        ScaleCase{"HighDpiScalingOffWithScaleFactor2", 96, {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_SCALE_FACTOR=2"},
-                  192, {1988, 390}}),
+        ScaleCase{"ScreenScaleFactor2AtXftDpi192",
+                  192,
+                  {"QT_SCREEN_SCALE_FACTORS=screen=2;"},
+                  192,
+                  {1988, 390}},
+        ScaleCase{
+            "HighDpiScalingOnAtXftDpi192", 192, {"QT_ENABLE_HIGHDPI_SCALING=1"}, 192, {1988, 390}},
+        ScaleCase{"HighDpiScalingOffWithScaleFactor2",
+                  96,
+                  {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_SCALE_FACTOR=2"},
+                  192,
+                  {1988, 390}}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // The monitor's DPI changing under the open window (moved to another
@@ -394,8 +404,9 @@ TEST_P(HeldOnTheBar, RepeatsAndLeavesTheStripAtMinusTheFinalPosition)
     const ThumbScan start = ScanBar(App->Settle(), Layout);
     ASSERT_GT(start.ArrowWidth, 0);
     const int y = BarRow();
-    const int x = c.BarFraction >= 1 ? RightArrowX()
-                                     : Layout.BarLeft() + static_cast<int>(Layout.BarWidth() * c.BarFraction);
+    const int x = c.BarFraction >= 1
+                      ? RightArrowX()
+                      : Layout.BarLeft() + static_cast<int>(Layout.BarWidth() * c.BarFraction);
     App->MoveTo(x, y);
     App->Press();
     std::this_thread::sleep_for(1200ms);
@@ -413,7 +424,8 @@ TEST_P(HeldOnTheBar, RepeatsAndLeavesTheStripAtMinusTheFinalPosition)
     const int span = Layout.BarWidth() - 2 * start.ArrowWidth - thumbLength;
     const double expectedRight = start.ThumbRight + double(position) * span / kStripWidth;
     EXPECT_LE(std::abs(bar.ThumbRight - expectedRight), 1.5)
-        << "thumb ends at " << bar.ThumbRight << " for position " << position << "; " << Keep(shot, "bar");
+        << "thumb ends at " << bar.ThumbRight << " for position " << position << "; "
+        << Keep(shot, "bar");
 
     App->Key("Right");
     ExpectOffset(-position - 10, "the Right key after the hold");
@@ -446,7 +458,8 @@ TEST_F(RulerWindow, TheDragCursorStaysOverTheScrollBarAndOutsideTheWindow)
     App->Settle();
     const CursorImage normal = App->Cursor();
     App->Press();
-    const CursorImage pressed = WaitForCursor([&](const CursorImage& now) { return now != normal; });
+    const CursorImage pressed =
+        WaitForCursor([&](const CursorImage& now) { return now != normal; });
     ASSERT_NE(pressed, normal) << "the press started no drag";
 
     const int barRow = BarRow();
@@ -464,7 +477,8 @@ TEST_F(RulerWindow, TheDragCursorStaysOverTheScrollBarAndOutsideTheWindow)
     }
     ExpectOffset(-150, "the drag after its trip outside");
     App->Release();
-    const CursorImage released = WaitForCursor([&](const CursorImage& now) { return now == normal; });
+    const CursorImage released =
+        WaitForCursor([&](const CursorImage& now) { return now == normal; });
     EXPECT_EQ(released, normal) << "after the release:\n" << released.Describe();
 }
 
@@ -475,7 +489,8 @@ TEST_F(RulerWindow, TheWindowCannotBeResizedButMaximizes)
     Start();
     for (const Point asked : {Point{1200, 300}, Point{700, 150}}) {
         EXPECT_EQ(App->RequestClientSize(asked), (Point{994, 195})) << "asked for " << asked;
-        ExpectOffset(0, "after asking for " + std::to_string(asked.X) + "x" + std::to_string(asked.Y), true);
+        ExpectOffset(
+            0, "after asking for " + std::to_string(asked.X) + "x" + std::to_string(asked.Y), true);
     }
     EXPECT_GT(App->SetMaximized(true).X, 994);
     EXPECT_EQ(App->SetMaximized(false), (Point{994, 195}));
@@ -488,10 +503,10 @@ TEST_F(RulerWindow, TheWindowCannotBeResizedButMaximizes)
 struct MenuCase {
     const char* Name;
     std::vector<std::string> KeysFirst;
-    int Item;     // place on the menu, from the top
-    int Offset;   // after the choice; 1 for "where the menu was opened"
+    int Item;    // place on the menu, from the top
+    int Offset;  // after the choice; 1 for "where the menu was opened"
     const char* KeyAfter;
-    int Step;     // what that key then moves
+    int Step;  // what that key then moves
 };
 
 std::ostream& operator<<(std::ostream& out, const MenuCase& c)
@@ -549,7 +564,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"ScrollRight", {}, 6, -10, "Right", 10}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
-
 // ---------------------------------------------------------------- the desktops' window managers
 
 // The window under openbox and the window managers of GNOME, KDE and XFCE,
@@ -582,8 +596,8 @@ protected:
             const CursorImage shown = App->Cursor();
             if (!(shown == title) && !(shown == desktop) && !(shown == InClient_)) {
                 zone = at;
-                Trace(what + ": cursor '" + shown.Name + "' at " + std::to_string(k) + " pixels out, (" +
-                      std::to_string(at.X) + "," + std::to_string(at.Y) + ")");
+                Trace(what + ": cursor '" + shown.Name + "' at " + std::to_string(k) +
+                      " pixels out, (" + std::to_string(at.X) + "," + std::to_string(at.Y) + ")");
             }
         }
         const bool found = zone.has_value();
@@ -594,7 +608,8 @@ protected:
         App->Press();
         for (int d = 10; d <= 100; d += 10) {
             App->MoveToScreen(zone->X + d * step.X, zone->Y + d * step.Y);
-            EXPECT_EQ(App->ClientSize(), (Point{994, 195})) << what << ", " << d << " pixels into the drag";
+            EXPECT_EQ(App->ClientSize(), (Point{994, 195}))
+                << what << ", " << d << " pixels into the drag";
         }
         App->Settle();
         EXPECT_EQ(App->ClientSize(), (Point{994, 195})) << what << ", at the drag's end";
@@ -624,8 +639,10 @@ TEST_P(OnDesktop, TheFrameHoldsItsSizeAndTheWindowMaximizesMinimizesAndCloses)
 
     const Point origin = App->ClientOrigin();
     const bool edge = DragFrame({origin.X + 994, origin.Y + 100}, {1, 0}, "the right edge");
-    const bool corner = DragFrame({origin.X + 994, origin.Y + 195}, {1, 1}, "the bottom-right corner");
-    Trace(std::string("resize zones: edge ") + (edge ? "yes" : "none") + ", corner " + (corner ? "yes" : "none"));
+    const bool corner =
+        DragFrame({origin.X + 994, origin.Y + 195}, {1, 1}, "the bottom-right corner");
+    Trace(std::string("resize zones: edge ") + (edge ? "yes" : "none") + ", corner " +
+          (corner ? "yes" : "none"));
     // Nor did the drags move the strip.
     ExpectOffset(0, "after the frame drags", true);
 
@@ -647,7 +664,8 @@ TEST_P(OnDesktop, TheFrameHoldsItsSizeAndTheWindowMaximizesMinimizesAndCloses)
     EXPECT_EQ(App->CloseByKeys(), std::optional<int>(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values("openbox", "mutter", "kwin", "xfwm4"),
+INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop,
+                         ::testing::Values("openbox", "mutter", "kwin", "xfwm4"),
                          [](const auto& paramInfo) { return std::string(paramInfo.param); });
 
 // ---------------------------------------------------------------- a screen too small
@@ -667,14 +685,16 @@ protected:
         ASSERT_LT(from, to) << what << ": no column of the viewport on the screen";
         const auto shows = [&](const Image& shot) {
             return shot.Width >= to && shot.Height >= kStripRows &&
-                   shot.Crop(from, 0, to - from, kStripRows) == expected.Crop(from, 0, to - from, kStripRows);
+                   shot.Crop(from, 0, to - from, kStripRows) ==
+                       expected.Crop(from, 0, to - from, kStripRows);
         };
         const Image shot = App->WaitFor(shows);
         if (shows(shot))
             return;
         std::ostringstream message;
         message << what << ": columns " << from << " to " << to - 1 << " of the " << width
-                << "-pixel viewport are on the screen, and do not all show the strip at offset " << offset;
+                << "-pixel viewport are on the screen, and do not all show the strip at offset "
+                << offset;
         if (shot.Width >= to && shot.Height >= kStripRows) {
             int last = from - 1;  // the last column that shows what it should
             for (int x = from; x < to; ++x) {
@@ -687,7 +707,8 @@ protected:
             }
             message << "; they do up to column " << last;
         }
-        message << "\n  screenshot: " << Keep(shot, "actual") << "\n  expected viewport: " << Keep(expected, "expected");
+        message << "\n  screenshot: " << Keep(shot, "actual")
+                << "\n  expected viewport: " << Keep(expected, "expected");
         ADD_FAILURE() << message.str();
     }
 };

@@ -78,7 +78,11 @@ inline const std::vector<DragCase>& DragCases()
         {"RightFromZeroStaysAtZero", 1, kGrabRow, {{100, 0}, {250, 0}}, true},
         // The far left bound: past the start and back, the strip waits for
         // the grabbed point; then on by an even and an odd number.
-        {"PastTheStartAndBack", 1, kGrabRow, {{120, 0}, {40, 0}, {-30, -30}, {-130, -130}, {-131, -131}}, true},
+        {"PastTheStartAndBack",
+         1,
+         kGrabRow,
+         {{120, 0}, {40, 0}, {-30, -30}, {-130, -130}, {-131, -131}},
+         true},
         // Rows are device pixels too: 23 is above what a press may grab,
         // 24 is not.
         {"AtRow23NothingHappens", 1, 23, {{-100, 0}}, false},
@@ -128,27 +132,37 @@ protected:
             const auto status = Window->Close();
             EXPECT_EQ(status, std::optional<int>(0)) << "closing the window after the test";
         } else {
-            EXPECT_EQ(Window->Program().Wait(0s), std::optional<int>(0)) << "the program's exit status";
+            EXPECT_EQ(Window->Program().Wait(0s), std::optional<int>(0))
+                << "the program's exit status";
         }
         Window = nullptr;
     }
 
     // The viewport's current width: the stored one plus what the client
     // area has gained.
-    int ViewportWidth() const { return Layout.ViewportWidth() + Window->ClientSize().X - Layout.ClientWidth(); }
+    int ViewportWidth() const
+    {
+        return Layout.ViewportWidth() + Window->ClientSize().X - Layout.ClientWidth();
+    }
 
-    bool Shows(const Image& shot, int offset, int width) const { return ShowsStrip(*Ref, shot, offset, width); }
+    bool Shows(const Image& shot, int offset, int width) const
+    {
+        return ShowsStrip(*Ref, shot, offset, width);
+    }
 
-    std::string Keep(const Image& image, const std::string& label) const { return KeepPicture(image, label); }
+    std::string Keep(const Image& image, const std::string& label) const
+    {
+        return KeepPicture(image, label);
+    }
 
     // Waits for the viewport to show the strip at `offset` and reports, if
     // it does not, what it shows instead and where the pictures are.
     bool ExpectOffset(int offset, const std::string& what, bool settleFirst = false)
     {
         const int width = ViewportWidth();
-        const Image shot = settleFirst ? Window->Settle() : Window->WaitFor([&](const Image& s) {
-            return Shows(s, offset, width);
-        });
+        const Image shot =
+            settleFirst ? Window->Settle()
+                        : Window->WaitFor([&](const Image& s) { return Shows(s, offset, width); });
         if (Shows(shot, offset, width))
             return true;
         ADD_FAILURE() << what << ": " << ExplainStrip(*Ref, shot, offset, width);
@@ -213,8 +227,9 @@ protected:
             Window->Settle();
             // A cursor that should change is waited for; one that should
             // not is read once everything sent has been handled.
-            pressed = c.Drags ? WaitForCursor([&](const CursorImage& now) { return now != *normal; })
-                              : *ShownCursor();
+            pressed = c.Drags
+                          ? WaitForCursor([&](const CursorImage& now) { return now != *normal; })
+                          : *ShownCursor();
             ExpectPressCursor(c, *normal, *pressed);
         }
 
@@ -231,8 +246,10 @@ protected:
         const int last = c.Steps.back().Offset;
         ExpectOffset(last, "after the release", true);
         if (normal) {
-            const CursorImage released = WaitForCursor([&](const CursorImage& now) { return now == *normal; });
-            EXPECT_EQ(released, *normal) << "the cursor is not back to normal:\n" << released.Describe();
+            const CursorImage released =
+                WaitForCursor([&](const CursorImage& now) { return now == *normal; });
+            EXPECT_EQ(released, *normal) << "the cursor is not back to normal:\n"
+                                         << released.Describe();
         }
 
         // Once released, moving the pointer moves nothing.
@@ -240,19 +257,22 @@ protected:
         ExpectOffset(last, "moving after the release", true);
     }
 
-    static void ExpectPressCursor(const DragCase& c, const CursorImage& normal, const CursorImage& pressed)
+    static void ExpectPressCursor(const DragCase& c, const CursorImage& normal,
+                                  const CursorImage& pressed)
     {
         if (!c.Drags) {
             EXPECT_EQ(pressed, normal) << "the cursor changed on a press that starts no drag:\n"
                                        << pressed.Describe();
             return;
         }
-        EXPECT_NE(pressed, normal) << "the cursor did not change on the press:\n" << pressed.Describe();
+        EXPECT_NE(pressed, normal) << "the cursor did not change on the press:\n"
+                                   << pressed.Describe();
         // The horizontal two-headed arrow is wider than it is tall.
         EXPECT_GT(pressed.InkWidth(), pressed.InkHeight() + 3) << pressed.Describe();
         if (!pressed.Name.empty()) {
-            EXPECT_TRUE(pressed.Name.find("h_double_arrow") != std::string::npos || pressed.Name == "size_hor" ||
-                        pressed.Name == "ew-resize" || pressed.Name == "sb_h_double_arrow")
+            EXPECT_TRUE(pressed.Name.find("h_double_arrow") != std::string::npos ||
+                        pressed.Name == "size_hor" || pressed.Name == "ew-resize" ||
+                        pressed.Name == "sb_h_double_arrow")
                 << pressed.Name;
         }
     }
@@ -286,10 +306,11 @@ protected:
         ASSERT_GT(bar.ArrowWidth, 0) << "no arrow buttons found; bar: " << Keep(shot, "bar");
         const int thumbLeft = Layout.BarLeft() + bar.ArrowWidth;
         for (int x = thumbLeft; x <= bar.ThumbRight; ++x)
-            ASSERT_FALSE(bar.IsGroove(x)) << "groove at x " << x << " before the thumb ends; bar: "
-                                          << Keep(shot, "bar");
+            ASSERT_FALSE(bar.IsGroove(x))
+                << "groove at x " << x << " before the thumb ends; bar: " << Keep(shot, "bar");
         EXPECT_TRUE(bar.IsGroove(bar.ThumbRight + 1));
-        EXPECT_LT(bar.ThumbRight - thumbLeft, Layout.BarWidth() / 4) << "a thumb that long is no thumb";
+        EXPECT_LT(bar.ThumbRight - thumbLeft, Layout.BarWidth() / 4)
+            << "a thumb that long is no thumb";
     }
 
     // After a DPI change the window has the client area `size` (`expected`
@@ -298,19 +319,23 @@ protected:
     // where the scaled layout puts it.
     void ExpectRescaled(Point size, Point expected, int offset, const std::string& at)
     {
-        ASSERT_EQ(size, expected) << "client area " << at << "; " << Keep(Window->Screenshot(), "client");
+        ASSERT_EQ(size, expected) << "client area " << at << "; "
+                                  << Keep(Window->Screenshot(), "client");
         ASSERT_EQ(ViewportWidth(), Layout.ViewportWidth());
         ExpectOffset(offset, "the strip " + at, true);
         const Image shot = Window->Screenshot();
         ExpectTicks(shot, offset, at);
         ASSERT_FALSE(HasFatalFailure());
         const ThumbScan bar = ScanBar(shot, Layout);
-        EXPECT_GT(bar.ArrowWidth, 0) << "no scroll bar where the scaled layout puts it " << at << "; "
-                                     << Keep(shot, "bar");
+        EXPECT_GT(bar.ArrowWidth, 0)
+            << "no scroll bar where the scaled layout puts it " << at << "; " << Keep(shot, "bar");
     }
 
     int BarRow() const { return Layout.BarTop() + Layout.BarHeight() / 2; }
-    int RightArrowX() const { return Layout.BarLeft() + Layout.BarWidth() - Layout.BarHeight() / 2; }
+    int RightArrowX() const
+    {
+        return Layout.BarLeft() + Layout.BarWidth() - Layout.BarHeight() / 2;
+    }
     int LeftArrowX() const { return Layout.BarLeft() + Layout.BarHeight() / 2; }
 
     // Each arrow click moves the strip by the line step.
@@ -369,9 +394,10 @@ protected:
         const auto offset = Ref->FindOffset(after.Crop(0, 0, ViewportWidth(), kStripRows));
         ASSERT_TRUE(offset.has_value()) << Keep(after, "strip-after");
         EXPECT_LE(std::abs(-*offset - travel * perPixel), perPixel)
-            << "offset " << *offset << " for " << travel << " pixels of thumb travel at " << perPixel
-            << " positions per pixel";
-        EXPECT_EQ(ScanBar(after, Layout).ThumbRight, moved.ThumbRight) << "the thumb moved on release";
+            << "offset " << *offset << " for " << travel << " pixels of thumb travel at "
+            << perPixel << " positions per pixel";
+        EXPECT_EQ(ScanBar(after, Layout).ThumbRight, moved.ThumbRight)
+            << "the thumb moved on release";
 
         // One line step further puts the strip exactly ten pixels on.
         Window->MoveTo(RightArrowX(), BarRow());

@@ -55,12 +55,13 @@ protected:
         if (!Sway->WhyNoPixels().empty())
             return;
         // The devices exist before the program binds the seat.
-        Input = std::make_unique<VirtualInput>(*Sway, kind == CompositorKind::Mutter ? MutterRemotePath
-                                                                                      : InputClientPath);
+        Input = std::make_unique<VirtualInput>(
+            *Sway, kind == CompositorKind::Mutter ? MutterRemotePath : InputClientPath);
         // The strip is the same picture at every scale, fractional ones
         // included: one reference serves them all.
         Ref = &WaylandReference(*Sway, CurrentTarget());
-        App = std::make_unique<WaylandSession>(*Sway, *Input, CurrentTarget(), "ruler", environment);
+        App =
+            std::make_unique<WaylandSession>(*Sway, *Input, CurrentTarget(), "ruler", environment);
         Window = App.get();
     }
 
@@ -81,14 +82,18 @@ protected:
     {
         const OutputScale scale = Sway->Scale();
         const Point layout{Layout.ClientWidth(), Layout.ClientHeight()};
-        const auto logical = [&](int device) { return static_cast<int>(std::lround(device / scale.Factor())); };
+        const auto logical = [&](int device) {
+            return static_cast<int>(std::lround(device / scale.Factor()));
+        };
         EXPECT_EQ(App->LogicalSize(), (Point{logical(layout.X), logical(layout.Y)}))
             << "the logical size asked for " << at;
         if (scale.Whole()) {
             EXPECT_EQ(size, layout) << "client area " << at;
         } else {
-            EXPECT_LE(std::abs(size.X - layout.X), 1) << "client width " << at << " for " << layout.X;
-            EXPECT_LE(std::abs(size.Y - layout.Y), 1) << "client height " << at << " for " << layout.Y;
+            EXPECT_LE(std::abs(size.X - layout.X), 1)
+                << "client width " << at << " for " << layout.X;
+            EXPECT_LE(std::abs(size.Y - layout.Y), 1)
+                << "client height " << at << " for " << layout.Y;
         }
     }
 
@@ -141,7 +146,8 @@ const ProgramsQt& AskProgramsQt()
         const auto [status, said] = RunForOutput(command, EnvironmentWith({}), 60s, "version");
         ProgramsQt answer;
         std::smatch version;
-        if (status == 0 && std::regex_search(said, version, std::regex(R"(\(Qt ((\d+)\.(\d+)\.\d+)\))"))) {
+        if (status == 0 &&
+            std::regex_search(said, version, std::regex(R"(\(Qt ((\d+)\.(\d+)\.\d+)\))"))) {
             answer.Version = version[1];
             answer.Major = std::stoi(version[2]);
             answer.Minor = std::stoi(version[3]);
@@ -156,8 +162,7 @@ std::vector<double> ScalesOf(double scale)
     return {scale};
 }
 
-template <typename Case>
-std::vector<double> ScalesOf(const std::tuple<double, Case>& param)
+template <typename Case> std::vector<double> ScalesOf(const std::tuple<double, Case>& param)
 {
     return {std::get<0>(param)};
 }
@@ -170,12 +175,14 @@ protected:
     void SetUp() override
     {
         const ProgramsQt& qt = AskProgramsQt();
-        ASSERT_FALSE(qt.Version.empty()) << "the program does not say which Qt it runs with (--version)";
+        ASSERT_FALSE(qt.Version.empty())
+            << "the program does not say which Qt it runs with (--version)";
         for (const double scale : ScalesOf(this->GetParam()))
             if (!OutputScale(scale).Whole() && !qt.TakesFractionalScales())
-                GTEST_SKIP() << "output scale " << OutputScale(scale).Text() << ": Qt " << qt.Version
-                             << " takes no fractional scale (Qt 6.5 and later do); the compositor tells it "
-                                "the next whole scale and shrinks its picture";
+                GTEST_SKIP()
+                    << "output scale " << OutputScale(scale).Text() << ": Qt " << qt.Version
+                    << " takes no fractional scale (Qt 6.5 and later do); the compositor tells it "
+                       "the next whole scale and shrinks its picture";
     }
 };
 
@@ -190,10 +197,10 @@ const auto kWholeScales = ::testing::Values(1.0, 2.0);
 const auto kFractionalScales = ::testing::Values(1.25, 1.5, 1.75);
 
 // The one case of a table that a fractional scale is crossed with.
-template <typename Case>
-Case CaseNamed(const std::vector<Case>& cases, const std::string& name)
+template <typename Case> Case CaseNamed(const std::vector<Case>& cases, const std::string& name)
 {
-    const auto found = std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.Name == name; });
+    const auto found =
+        std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.Name == name; });
     if (found == cases.end())
         throw std::logic_error("no case " + name);
     return *found;
@@ -203,7 +210,8 @@ Case CaseNamed(const std::vector<Case>& cases, const std::string& name)
 template <typename Case>
 std::string CaseAndScale(const ::testing::TestParamInfo<std::tuple<double, Case>>& paramInfo)
 {
-    return std::string(std::get<1>(paramInfo.param).Name) + "_" + ScaleName(std::get<0>(paramInfo.param));
+    return std::string(std::get<1>(paramInfo.param).Name) + "_" +
+           ScaleName(std::get<0>(paramInfo.param));
 }
 
 class AtScale : public WaylandTest<double> {};
@@ -241,13 +249,15 @@ TEST_P(StripDrag, MovesTheStripByThePointersDevicePixels)
     DragStrip(std::get<1>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, StripDrag, ::testing::Combine(kWholeScales, ::testing::ValuesIn(DragCases())),
+INSTANTIATE_TEST_SUITE_P(Drags, StripDrag,
+                         ::testing::Combine(kWholeScales, ::testing::ValuesIn(DragCases())),
                          CaseAndScale<DragCase>);
 // By odd numbers of device pixels, which a fractional scale cannot carry
 // as whole logical units.
 INSTANTIATE_TEST_SUITE_P(OneDrag, StripDrag,
                          ::testing::Combine(kFractionalScales,
-                                            ::testing::Values(CaseNamed(DragCases(), "LeftBy37ThenBackBy12"))),
+                                            ::testing::Values(CaseNamed(DragCases(),
+                                                                        "LeftBy37ThenBackBy12"))),
                          CaseAndScale<DragCase>);
 
 // The far right bound: the strip's last column stops at the viewport's last
@@ -289,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(ScrollBar, KeysOnTheBar,
                          ::testing::Combine(kWholeScales, ::testing::ValuesIn(KeysCases())),
                          CaseAndScale<KeysCase>);
 INSTANTIATE_TEST_SUITE_P(OneKey, KeysOnTheBar,
-                         ::testing::Combine(kFractionalScales, ::testing::Values(CaseNamed(KeysCases(), "Right"))),
+                         ::testing::Combine(kFractionalScales,
+                                            ::testing::Values(CaseNamed(KeysCases(), "Right"))),
                          CaseAndScale<KeysCase>);
 
 // The thumb is the toolkit's own: it may move in logical pixels, so the
@@ -449,8 +460,9 @@ TEST_P(OnDesktop, ADragMovesTheStripByThePointersPixels)
 TEST_P(OnDesktop, KeysMoveTheStripFromTheStart)
 {
     const auto& cases = KeysCases();
-    PressKeys(*std::find_if(cases.begin(), cases.end(),
-                            [](const KeysCase& c) { return std::string(c.Name) == "PageDownTwicePageUp"; }));
+    PressKeys(*std::find_if(cases.begin(), cases.end(), [](const KeysCase& c) {
+        return std::string(c.Name) == "PageDownTwicePageUp";
+    }));
 }
 
 // Closed by the compositor (KWin's close, mutter's Alt+F4).
@@ -485,7 +497,8 @@ std::set<std::pair<int, int>> OfferedSizes(const std::string& log)
     std::set<std::pair<int, int>> sizes;
     // "xdg_toplevel@28.configure(994, 195, ...": "#28" since libwayland 1.23.
     const std::regex configure(R"(xdg_toplevel[@#]\d+\.configure\((\d+), (\d+),)");
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), configure); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), configure);
+         it != std::sregex_iterator(); ++it)
         if (std::stoi((*it)[1]) > 0 && std::stoi((*it)[2]) > 0)
             sizes.emplace(std::stoi((*it)[1]), std::stoi((*it)[2]));
     return sizes;
@@ -526,25 +539,28 @@ TEST_P(FrameDrag, NeverChangesTheWindowsSize)
         App->MoveTo(press.X + c.By.X * step / kSteps, press.Y + c.By.Y * step / kSteps);
         const Image during = surroundings();
         EXPECT_EQ(App->Now().Size, size) << "during the drag, step " << step;
-        EXPECT_TRUE(during == before) << "the picture changed during the drag, step " << step << ": "
-                                      << Keep(during, "frame-drag");
+        EXPECT_TRUE(during == before) << "the picture changed during the drag, step " << step
+                                      << ": " << Keep(during, "frame-drag");
     }
     App->Release();
     EXPECT_GT(OfferedSizes(App->Output()).size(), offeredBefore)
         << "the compositor offered no other size: the press was not on its resize zone";
     const Image after = surroundings();
     EXPECT_EQ(App->Now().Size, size) << "after the drag";
-    EXPECT_TRUE(after == before) << "the picture changed after the drag: " << Keep(after, "after-frame-drag");
+    EXPECT_TRUE(after == before) << "the picture changed after the drag: "
+                                 << Keep(after, "after-frame-drag");
     ExpectOffset(0, "after the drag", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, FrameDrag,
-    ::testing::Combine(kDesktops, ::testing::Values(FrameDragCase{"RightEdgeBy100", {1, -100}, {100, 0}},
-                                                    FrameDragCase{"CornerBy100And60", {1, 1}, {100, 60}},
-                                                    FrameDragCase{"RightEdgeInBy100", {1, -100}, {-100, 0}})),
+    ::testing::Combine(kDesktops,
+                       ::testing::Values(FrameDragCase{"RightEdgeBy100", {1, -100}, {100, 0}},
+                                         FrameDragCase{"CornerBy100And60", {1, 1}, {100, 60}},
+                                         FrameDragCase{"RightEdgeInBy100", {1, -100}, {-100, 0}})),
     [](const auto& paramInfo) {
-        return std::string(std::get<1>(paramInfo.param).Name) + "_" + DesktopName(std::get<0>(paramInfo.param));
+        return std::string(std::get<1>(paramInfo.param).Name) + "_" +
+               DesktopName(std::get<0>(paramInfo.param));
     });
 
 // Minimized and shown again through KWin's scripting (mutter, without GNOME

@@ -19,12 +19,13 @@ TEST(PanRules, OnlyALeftPressBelowTheLabelBandStartsADrag)
         bool Starts;
     };
     const std::vector<Case> cases{
-        {mbLeft, 0, false},    {mbLeft, 23, false},   {mbLeft, 24, true},   {mbLeft, 30, true},
-        {mbLeft, 100, true},   {mbLeft, 171, true},   {mbRight, 23, false}, {mbRight, 24, false},
+        {mbLeft, 0, false},    {mbLeft, 23, false},   {mbLeft, 24, true},     {mbLeft, 30, true},
+        {mbLeft, 100, true},   {mbLeft, 171, true},   {mbRight, 23, false},   {mbRight, 24, false},
         {mbRight, 100, false}, {mbMiddle, 24, false}, {mbMiddle, 100, false},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(ruler::StartsDrag(k.Button, k.Y), k.Starts) << "button " << k.Button << " at row " << k.Y;
+        EXPECT_EQ(ruler::StartsDrag(k.Button, k.Y), k.Starts)
+            << "button " << k.Button << " at row " << k.Y;
 }
 
 TEST(PanRules, OnlyALeftReleaseEndsADrag)
@@ -63,7 +64,8 @@ TEST(PanRules, ADragMovePutsTheGrabbedPointUnderThePointerWithinTheBounds)
         {"a viewport wider than the strip, no move", 0, 1000, 1000, 40000, 4000},
         {"a viewport wider than the strip, left", 4000, 1000, -3001, 40000, 4000},
         {"a viewport wider than the strip, right", 4000, 1000, -2999, 40000, 0},
-        {"from an offset the scroll bar left past the lower bound", -36000, 36500, 36501, 991, -35009},
+        {"from an offset the scroll bar left past the lower bound", -36000, 36500, 36501, 991,
+         -35009},
         // The scroll bar moved the strip from -100 to -1000 during the drag:
         // the grabbed strip x 500 comes back under the pointer, at strip x 1450.
         {"a move after the scroll bar moved the strip mid-drag", -1000, 500, 1450, 991, -50},
@@ -76,8 +78,8 @@ TEST(PanRules, ADragMovePutsTheGrabbedPointUnderThePointerWithinTheBounds)
     };
     for (const Case& k : cases)
         EXPECT_EQ(ruler::DragOffset(k.Offset, k.GrabX, k.X, k.Viewport), k.Expected)
-            << k.What << ": offset " << k.Offset << ", grab " << k.GrabX << ", x " << k.X << ", viewport "
-            << k.Viewport;
+            << k.What << ": offset " << k.Offset << ", grab " << k.GrabX << ", x " << k.X
+            << ", viewport " << k.Viewport;
 }
 
 }  // namespace

@@ -46,14 +46,14 @@ TEST(RasterCanvas, ClippedLinesKeepThePixelsOfTheWholeLine)
     };
     // Lines on a 300 x 300 bitmap, seen through a 40 x 30 window at (100, 100).
     const std::vector<Case> cases{
-        {{0, 0}, {299, 287}},   {{299, 287}, {0, 0}},     {{0, 250}, {240, 0}},
-        {{123, 0}, {97, 299}},  {{0, 137}, {299, 101}},   {{60, 90}, {180, 140}},
-        {{140, 80}, {80, 140}}, {{115, 298}, {122, 1}},   {{0, 235}, {235, 0}},
+        {{0, 0}, {299, 287}},   {{299, 287}, {0, 0}},   {{0, 250}, {240, 0}},
+        {{123, 0}, {97, 299}},  {{0, 137}, {299, 101}}, {{60, 90}, {180, 140}},
+        {{140, 80}, {80, 140}}, {{115, 298}, {122, 1}}, {{0, 235}, {235, 0}},
     };
     constexpr int kOx = 100, kOy = 100, kW = 40, kH = 30;
     for (const Case& k : cases) {
-        SCOPED_TRACE("(" + std::to_string(k.From.X) + ", " + std::to_string(k.From.Y) +
-                     ") to (" + std::to_string(k.To.X) + ", " + std::to_string(k.To.Y) + ")");
+        SCOPED_TRACE("(" + std::to_string(k.From.X) + ", " + std::to_string(k.From.Y) + ") to (" +
+                     std::to_string(k.To.X) + ", " + std::to_string(k.To.Y) + ")");
         RasterCanvas whole(300, 300, clWhite);
         whole.MoveTo(k.From.X, k.From.Y);
         whole.LineTo(k.To.X, k.To.Y);

@@ -93,8 +93,7 @@ TEST_F(RulerPicture, EveryOtherPixelIsCream)
     long wrong = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const bool black =
-                y == 0 || y == 13 || y == 171 || x == 0 || (x % 10 == 0 && y >= 13);
+            const bool black = y == 0 || y == 13 || y == 171 || x == 0 || (x % 10 == 0 && y >= 13);
             const TColor want = black ? kBlack : kCream;
             if (Strip->Pixel(x, y) != want && ++wrong <= 5)
                 ADD_FAILURE() << "(" << x << ", " << y << ") is 0x" << std::hex

@@ -101,9 +101,8 @@ void RunPaths(const ContractSurfaceFactory& factory, const std::vector<PathCase>
         for (std::size_t i = 1; i < k.Path.size(); ++i)
             c.LineTo(k.Path[i].X, k.Path[i].Y);
         EXPECT_EQ(c.PenPos(), k.Path.back()) << "the pen rests where the last line ended";
-        EXPECT_TRUE(Picture(*s, [&](int x, int y) {
-            return InAny(k.Painted, x, y) ? kInk : kBackground;
-        }));
+        EXPECT_TRUE(
+            Picture(*s, [&](int x, int y) { return InAny(k.Painted, x, y) ? kInk : kBackground; }));
     }
 }
 
@@ -136,8 +135,7 @@ std::unique_ptr<ContractSurface> CanvasContract::Make(int width, int height, TCo
     return MakeSurface(GetParam(), width, height, background);
 }
 
-std::unique_ptr<ContractSurface> CanvasTextContract::Make(int width, int height,
-                                                          TColor background)
+std::unique_ptr<ContractSurface> CanvasTextContract::Make(int width, int height, TColor background)
 {
     return MakeSurface(GetParam(), width, height, background);
 }
@@ -150,8 +148,8 @@ TEST_P(CanvasContract, SurfaceHasTheSizeAskedForAndKeepsColoursExactly)
     EXPECT_EQ(s->Height(), kH);
     EXPECT_TRUE(Picture(*s, [](int, int) { return kBackground; }));
 
-    const std::vector<TColor> colours{clBlack, clWhite, clCream, kInk, kFill,
-                                      RGBToColor(200, 204, 217)};
+    const std::vector<TColor> colours{clBlack, clWhite, clCream,
+                                      kInk,    kFill,   RGBToColor(200, 204, 217)};
     for (TColor colour : colours) {
         std::ostringstream hex;
         hex << std::hex << colour;
@@ -165,44 +163,47 @@ TEST_P(CanvasContract, SurfaceHasTheSizeAskedForAndKeepsColoursExactly)
 
 TEST_P(CanvasContract, LinesDrawTheirStartAndLeaveOutTheirEnd)
 {
-    RunPaths(GetParam(), {
-        {"rightwards", {{2, 5}, {9, 5}}, {{2, 5, 9, 6}}},
-        {"leftwards", {{9, 5}, {2, 5}}, {{3, 5, 10, 6}}},
-        {"downwards", {{4, 3}, {4, 12}}, {{4, 3, 5, 12}}},
-        {"upwards", {{4, 12}, {4, 3}}, {{4, 4, 5, 13}}},
-        {"one pixel long", {{7, 7}, {8, 7}}, {{7, 7, 8, 8}}},
-        {"zero length", {{7, 7}, {7, 7}}, {}},
-        {"MoveTo alone", {{7, 7}}, {}},
-        {"closed outline: every corner drawn once by the side that starts there",
-         {{2, 2}, {12, 2}, {12, 9}, {2, 9}, {2, 2}},
-         {{2, 2, 12, 3}, {12, 2, 13, 9}, {3, 9, 13, 10}, {2, 3, 3, 10}}},
-        {"whole row and whole column up to the far edges",
-         {{0, 0}, {kW, 0}, {kW, kH - 1}, {0, kH - 1}, {0, 0}},
-         {{0, 0, kW, 1}, {0, kH - 1, kW, kH}, {0, 0, 1, kH}}},
-    });
+    RunPaths(GetParam(),
+             {
+                 {"rightwards", {{2, 5}, {9, 5}}, {{2, 5, 9, 6}}},
+                 {"leftwards", {{9, 5}, {2, 5}}, {{3, 5, 10, 6}}},
+                 {"downwards", {{4, 3}, {4, 12}}, {{4, 3, 5, 12}}},
+                 {"upwards", {{4, 12}, {4, 3}}, {{4, 4, 5, 13}}},
+                 {"one pixel long", {{7, 7}, {8, 7}}, {{7, 7, 8, 8}}},
+                 {"zero length", {{7, 7}, {7, 7}}, {}},
+                 {"MoveTo alone", {{7, 7}}, {}},
+                 {"closed outline: every corner drawn once by the side that starts there",
+                  {{2, 2}, {12, 2}, {12, 9}, {2, 9}, {2, 2}},
+                  {{2, 2, 12, 3}, {12, 2, 13, 9}, {3, 9, 13, 10}, {2, 3, 3, 10}}},
+                 {"whole row and whole column up to the far edges",
+                  {{0, 0}, {kW, 0}, {kW, kH - 1}, {0, kH - 1}, {0, 0}},
+                  {{0, 0, kW, 1}, {0, kH - 1, kW, kH}, {0, 0, 1, kH}}},
+             });
 }
 
 TEST_P(CanvasContract, LinesClipSilentlyToTheBitmap)
 {
     constexpr int kFar = 2000000000;
-    RunPaths(GetParam(), {
-        {"partly off the left", {{-5, 6}, {3, 6}}, {{0, 6, 3, 7}}},
-        {"partly off the left, drawn leftwards", {{5, 8}, {-7, 8}}, {{0, 8, 6, 9}}},
-        {"partly off the right", {{35, 6}, {45, 6}}, {{35, 6, kW, 7}}},
-        {"ending on the first column outside", {{30, 6}, {kW, 6}}, {{30, 6, kW, 7}}},
-        {"partly off the top", {{8, -10}, {8, 4}}, {{8, 0, 9, 4}}},
-        {"partly off the bottom", {{8, 25}, {8, 100}}, {{8, 25, 9, kH}}},
-        {"right across", {{-1000, 10}, {1000, 10}}, {{0, 10, kW, 11}}},
-        {"right across, upwards", {{20, 1000}, {20, -1000}}, {{20, 0, 21, kH}}},
-        {"wholly left, ending on column 0", {{-20, 5}, {0, 5}}, {}},
-        {"wholly right, on the first column outside", {{kW, 3}, {kW, 20}}, {}},
-        {"wholly above", {{3, -1}, {20, -1}}, {}},
-        {"wholly below", {{3, kH}, {20, kH}}, {}},
-        {"wholly outside, far away", {{-kFar, -kFar}, {-kFar, kFar}}, {}},
-        {"far coordinates, horizontal", {{-kFar, 10}, {kFar, 10}}, {{0, 10, kW, 11}}},
-        {"extreme coordinates, vertical", {{20, INT_MIN}, {20, INT_MAX}}, {{20, 0, 21, kH}}},
-        {"extreme coordinates, leftwards", {{INT_MAX, 3}, {INT_MIN, 3}}, {{0, 3, kW, 4}}},
-    });
+    RunPaths(
+        GetParam(),
+        {
+            {"partly off the left", {{-5, 6}, {3, 6}}, {{0, 6, 3, 7}}},
+            {"partly off the left, drawn leftwards", {{5, 8}, {-7, 8}}, {{0, 8, 6, 9}}},
+            {"partly off the right", {{35, 6}, {45, 6}}, {{35, 6, kW, 7}}},
+            {"ending on the first column outside", {{30, 6}, {kW, 6}}, {{30, 6, kW, 7}}},
+            {"partly off the top", {{8, -10}, {8, 4}}, {{8, 0, 9, 4}}},
+            {"partly off the bottom", {{8, 25}, {8, 100}}, {{8, 25, 9, kH}}},
+            {"right across", {{-1000, 10}, {1000, 10}}, {{0, 10, kW, 11}}},
+            {"right across, upwards", {{20, 1000}, {20, -1000}}, {{20, 0, 21, kH}}},
+            {"wholly left, ending on column 0", {{-20, 5}, {0, 5}}, {}},
+            {"wholly right, on the first column outside", {{kW, 3}, {kW, 20}}, {}},
+            {"wholly above", {{3, -1}, {20, -1}}, {}},
+            {"wholly below", {{3, kH}, {20, kH}}, {}},
+            {"wholly outside, far away", {{-kFar, -kFar}, {-kFar, kFar}}, {}},
+            {"far coordinates, horizontal", {{-kFar, 10}, {kFar, 10}}, {{0, 10, kW, 11}}},
+            {"extreme coordinates, vertical", {{20, INT_MIN}, {20, INT_MAX}}, {{20, 0, 21, kH}}},
+            {"extreme coordinates, leftwards", {{INT_MAX, 3}, {INT_MIN, 3}}, {{0, 3, kW, 4}}},
+        });
 }
 
 // Lines at exactly 45 degrees have one right answer on every rasteriser:
@@ -252,9 +253,8 @@ TEST_P(CanvasContract, SlopedLinesFollowTheTrueLine)
         TPoint From, To;
     };
     const std::vector<Case> cases{
-        {{2, 3}, {37, 10}}, {{37, 10}, {2, 3}}, {{5, 2}, {9, 27}},
-        {{9, 27}, {5, 2}},  {{1, 20}, {30, 9}}, {{20, 1}, {13, 28}},
-        {{3, 3}, {6, 4}},   {{0, 0}, {39, 1}},
+        {{2, 3}, {37, 10}}, {{37, 10}, {2, 3}},  {{5, 2}, {9, 27}}, {{9, 27}, {5, 2}},
+        {{1, 20}, {30, 9}}, {{20, 1}, {13, 28}}, {{3, 3}, {6, 4}},  {{0, 0}, {39, 1}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("MoveTo" + Describe(k.From) + " LineTo" + Describe(k.To));
@@ -300,30 +300,31 @@ TEST_P(CanvasContract, SlopedLinesFollowTheTrueLine)
 TEST_P(CanvasContract, FillRectPaintsLeftAndTopButNotRightAndBottom)
 {
     RunFills(GetParam(), {
-        {"inside", {3, 4, 10, 9}, {3, 4, 10, 9}},
-        {"one pixel", {5, 5, 6, 6}, {5, 5, 6, 6}},
-        {"one row", {0, 7, kW, 8}, {0, 7, kW, 8}},
-        {"exactly the bitmap", {0, 0, kW, kH}, {0, 0, kW, kH}},
-        {"no width", {5, 5, 5, 9}, {}},
-        {"no height", {5, 5, 9, 5}, {}},
-        {"right left of left", {10, 5, 5, 9}, {}},
-        {"bottom above top", {5, 10, 9, 5}, {}},
-    });
+                             {"inside", {3, 4, 10, 9}, {3, 4, 10, 9}},
+                             {"one pixel", {5, 5, 6, 6}, {5, 5, 6, 6}},
+                             {"one row", {0, 7, kW, 8}, {0, 7, kW, 8}},
+                             {"exactly the bitmap", {0, 0, kW, kH}, {0, 0, kW, kH}},
+                             {"no width", {5, 5, 5, 9}, {}},
+                             {"no height", {5, 5, 9, 5}, {}},
+                             {"right left of left", {10, 5, 5, 9}, {}},
+                             {"bottom above top", {5, 10, 9, 5}, {}},
+                         });
 }
 
 TEST_P(CanvasContract, FillRectClipsSilentlyToTheBitmap)
 {
-    RunFills(GetParam(), {
-        {"over the top left corner", {-5, -5, 3, 4}, {0, 0, 3, 4}},
-        {"over the bottom right corner", {35, 25, 100, 100}, {35, 25, kW, kH}},
-        {"over every edge", {-100, -100, 100, 100}, {0, 0, kW, kH}},
-        {"starting on the first column outside", {kW, 0, kW + 10, kH}, {}},
-        {"ending on column 0", {-10, -10, 0, kH}, {}},
-        {"wholly below", {0, kH, kW, kH + 5}, {}},
-        {"far away", {-2000000000, -2000000000, -1999999000, -1999999000}, {}},
-        {"extreme coordinates", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, kW, kH}},
-        {"extreme width, one row", {INT_MIN, 3, INT_MAX, 4}, {0, 3, kW, 4}},
-    });
+    RunFills(GetParam(),
+             {
+                 {"over the top left corner", {-5, -5, 3, 4}, {0, 0, 3, 4}},
+                 {"over the bottom right corner", {35, 25, 100, 100}, {35, 25, kW, kH}},
+                 {"over every edge", {-100, -100, 100, 100}, {0, 0, kW, kH}},
+                 {"starting on the first column outside", {kW, 0, kW + 10, kH}, {}},
+                 {"ending on column 0", {-10, -10, 0, kH}, {}},
+                 {"wholly below", {0, kH, kW, kH + 5}, {}},
+                 {"far away", {-2000000000, -2000000000, -1999999000, -1999999000}, {}},
+                 {"extreme coordinates", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, kW, kH}},
+                 {"extreme width, one row", {INT_MIN, 3, INT_MAX, 4}, {0, 3, kW, 4}},
+             });
 }
 
 TEST_P(CanvasContract, FillRectWithClearBrushPaintsNothing)
@@ -363,8 +364,7 @@ struct Box {
     }
 };
 
-template <class Pred>
-Box Where(ContractSurface& s, Pred pred)
+template <class Pred> Box Where(ContractSurface& s, Pred pred)
 {
     Box box;
     for (int y = 0; y < s.Height(); ++y)
@@ -388,8 +388,7 @@ struct OverBothBrushes {
     std::unique_ptr<ContractSurface> Solid;
 };
 
-template <class MakeSurface>
-OverBothBrushes DrawOverBothBrushes(MakeSurface make, int x, int y)
+template <class MakeSurface> OverBothBrushes DrawOverBothBrushes(MakeSurface make, int x, int y)
 {
     OverBothBrushes drawn{make(kTextW, kTextH, kBackground), make(kTextW, kTextH, kBackground)};
     if (!drawn.Clear || !drawn.Solid)
@@ -406,8 +405,8 @@ OverBothBrushes DrawOverBothBrushes(MakeSurface make, int x, int y)
 TEST_P(CanvasTextContract, ClearBrushPaintsOnlyTheGlyphs)
 {
     constexpr int kX = 20, kY = 10;
-    auto [clear, solid] = DrawOverBothBrushes(
-        [this](int w, int h, TColor c) { return Make(w, h, c); }, kX, kY);
+    auto [clear, solid] =
+        DrawOverBothBrushes([this](int w, int h, TColor c) { return Make(w, h, c); }, kX, kY);
     ASSERT_TRUE(clear && solid);
 
     const Box ink = Where(*clear, [](TColor c) { return c != kBackground; });
@@ -430,8 +429,8 @@ TEST_P(CanvasTextContract, ClearBrushPaintsOnlyTheGlyphs)
 TEST_P(CanvasTextContract, TextStartsAtItsTopLeftCorner)
 {
     constexpr int kX = 20, kY = 10;
-    auto [clear, solid] = DrawOverBothBrushes(
-        [this](int w, int h, TColor c) { return Make(w, h, c); }, kX, kY);
+    auto [clear, solid] =
+        DrawOverBothBrushes([this](int w, int h, TColor c) { return Make(w, h, c); }, kX, kY);
     ASSERT_TRUE(clear && solid);
 
     // The first character cell has its top-left corner at (x, y).
@@ -479,8 +478,8 @@ TEST_P(CanvasTextContract, TextFromFarAwayLeavesTheSurfaceAlone)
 {
     // Past the toolkits' coordinate range (GDI keeps 27 bits), both ways and
     // just beyond where the layer stops handing text on.
-    const TPoint starts[] = {{-2000000000, 1}, {2000000000, 1},   {1, -2000000000},
-                             {1, 2000000000},  {-(1 << 24), 1},    {-(1 << 24) - 1, 1}};
+    const TPoint starts[] = {{-2000000000, 1}, {2000000000, 1}, {1, -2000000000},
+                             {1, 2000000000},  {-(1 << 24), 1}, {-(1 << 24) - 1, 1}};
     for (const TPoint at : starts) {
         for (const TBrushStyle style : {bsClear, bsSolid}) {
             auto surface = Make(kTextW, kTextH, kBackground);

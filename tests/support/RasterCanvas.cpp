@@ -13,12 +13,11 @@ std::ostream& operator<<(std::ostream& os, const RasterCanvas::TextCall& call)
     PrintTo(call.At, &os);
     os << " \"" << call.Text << "\" font ";
     PrintTo(call.Font, &os);
-    return os << " brush style " << call.BrushStyle << ", colour 0x" << std::hex
-              << call.BrushColor << std::dec;
+    return os << " brush style " << call.BrushStyle << ", colour 0x" << std::hex << call.BrushColor
+              << std::dec;
 }
 
-RasterCanvas::RasterCanvas(int width, int height, TColor initial)
-    : Width_(width), Height_(height)
+RasterCanvas::RasterCanvas(int width, int height, TColor initial) : Width_(width), Height_(height)
 {
     if (width < 0 || height < 0)
         throw std::invalid_argument("RasterCanvas: negative size");
@@ -29,8 +28,8 @@ TColor RasterCanvas::Pixel(int x, int y) const
 {
     if (x < 0 || x >= Width_ || y < 0 || y >= Height_)
         throw std::out_of_range("RasterCanvas::Pixel(" + std::to_string(x) + ", " +
-                                std::to_string(y) + ") outside " + std::to_string(Width_) +
-                                " x " + std::to_string(Height_));
+                                std::to_string(y) + ") outside " + std::to_string(Width_) + " x " +
+                                std::to_string(Height_));
     return Pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width_) +
                    static_cast<std::size_t>(x)];
 }

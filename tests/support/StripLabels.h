@@ -15,8 +15,7 @@ namespace strip {
 
 // `inked(x, y)`: the strip's pixel at (x, y) is anything but the
 // background. Names the first fault.
-template <typename Inked>
-::testing::AssertionResult LabelsStandInTheirBand(Inked inked)
+template <typename Inked>::testing::AssertionResult LabelsStandInTheirBand(Inked inked)
 {
     using namespace ruler;
     constexpr int kBandTop = kLabelTopRow, kBandBottom = kBaselineRow;  // rows [1, 13)

@@ -10,8 +10,8 @@
 #include "ruler/Ruler.h"
 #include "tests/support/CanvasContract.h"
 #include "tests/ui/BitmapBlit.h"
-#include "ui/Driver.h"
 #include "ui/Bitmap.h"
+#include "ui/Driver.h"
 
 namespace {
 
@@ -166,18 +166,55 @@ TEST(BackendBitmapStorage, AThirdColourPromotesWithEveryEarlierPixelIntact)
         bool Exact;     // every pixel of Changed turns kThird
     };
     const std::vector<Case> cases{
-        {"a fill", [](TCanvas& c) { c.Brush.Style = bsSolid; c.Brush.Color = kThird; c.FillRect({9, 5, 30, 11}); },
-         {9, 5, 30, 11}, true},
-        {"a one-pixel fill at the last column", [](TCanvas& c) { c.Brush.Style = bsSolid; c.Brush.Color = kThird; c.FillRect({kW - 1, kH - 1, kW + 5, kH + 5}); },
-         {kW - 1, kH - 1, kW, kH}, true},
-        {"a line", [](TCanvas& c) { c.Pen.Color = kThird; c.MoveTo(7, 20); c.LineTo(70, 20); },
-         {7, 20, 70, 21}, true},
-        {"a column", [](TCanvas& c) { c.Pen.Color = kThird; c.MoveTo(8, -4); c.LineTo(8, 100); },
-         {8, 0, 9, kH}, true},
-        {"text in the third colour", [](TCanvas& c) { c.Brush.Style = bsClear; c.Font.Color = kThird; c.TextOut(20, 8, "88"); },
-         {17, 6, 50, 30}, false},
-        {"black text over a third-colour brush", [](TCanvas& c) { c.Brush.Style = bsSolid; c.Brush.Color = kThird; c.Font.Color = kInk; c.TextOut(20, 8, "88"); },
-         {17, 6, 50, 30}, false},
+        {"a fill",
+         [](TCanvas& c) {
+             c.Brush.Style = bsSolid;
+             c.Brush.Color = kThird;
+             c.FillRect({9, 5, 30, 11});
+         },
+         {9, 5, 30, 11},
+         true},
+        {"a one-pixel fill at the last column",
+         [](TCanvas& c) {
+             c.Brush.Style = bsSolid;
+             c.Brush.Color = kThird;
+             c.FillRect({kW - 1, kH - 1, kW + 5, kH + 5});
+         },
+         {kW - 1, kH - 1, kW, kH},
+         true},
+        {"a line",
+         [](TCanvas& c) {
+             c.Pen.Color = kThird;
+             c.MoveTo(7, 20);
+             c.LineTo(70, 20);
+         },
+         {7, 20, 70, 21},
+         true},
+        {"a column",
+         [](TCanvas& c) {
+             c.Pen.Color = kThird;
+             c.MoveTo(8, -4);
+             c.LineTo(8, 100);
+         },
+         {8, 0, 9, kH},
+         true},
+        {"text in the third colour",
+         [](TCanvas& c) {
+             c.Brush.Style = bsClear;
+             c.Font.Color = kThird;
+             c.TextOut(20, 8, "88");
+         },
+         {17, 6, 50, 30},
+         false},
+        {"black text over a third-colour brush",
+         [](TCanvas& c) {
+             c.Brush.Style = bsSolid;
+             c.Brush.Color = kThird;
+             c.Font.Color = kInk;
+             c.TextOut(20, 8, "88");
+         },
+         {17, 6, 50, 30},
+         false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.What);
@@ -305,8 +342,9 @@ TEST(BackendBitmapText, NumbersOnTwoColoursAreExactlyWhatTheToolkitDraws)
         int X, Y;
     };
     const TextCase texts[] = {
-        {"0", 3, 20},           {"36000", 30, 4},     {"1234567890", -9, 30},
-        {"987", kW - 12, 2},    {"4455", 120, -7},    {"5", 200, kH - 5},
+        {"0", 3, 20},           {"36000", 30, 4},
+        {"1234567890", -9, 30}, {"987", kW - 12, 2},
+        {"4455", 120, -7},      {"5", 200, kH - 5},
         {"2", -20, 10},         {"12345678901234567890123", 8, 44},
     };
     for (const FontCase& font : fonts) {
@@ -346,16 +384,15 @@ TEST(BackendBitmapShown, AnySubRectangleShowsExactlyTheStoredPixels)
 {
     constexpr int kW = 83, kH = 30;
     const std::vector<TRect> rects{
-        {0, 0, kW, kH},    // all of it
-        {0, 0, 1, 1},      // one pixel
-        {5, 2, 13, 7},     // straddling a byte boundary
-        {7, 0, 9, 30},     // the last bit of one byte and the first of the next
-        {8, 3, 16, 9},     // exactly one byte
-        {8, 3, 40, 9},     // whole bytes
-        {1, 1, 80, 29},    // odd at both ends, many bytes between
-        {76, 0, kW, kH},   // the last columns, into the row's padding bits
-        {kW - 1, 5, kW, 6},
-        {31, 10, 33, 12},  // across a 32-bit word
+        {0, 0, kW, kH},                        // all of it
+        {0, 0, 1, 1},                          // one pixel
+        {5, 2, 13, 7},                         // straddling a byte boundary
+        {7, 0, 9, 30},                         // the last bit of one byte and the first of the next
+        {8, 3, 16, 9},                         // exactly one byte
+        {8, 3, 40, 9},                         // whole bytes
+        {1, 1, 80, 29},                        // odd at both ends, many bytes between
+        {76, 0, kW, kH},                       // the last columns, into the row's padding bits
+        {kW - 1, 5, kW, 6}, {31, 10, 33, 12},  // across a 32-bit word
     };
     for (const bool promoted : {false, true}) {
         auto bitmap = TwoColourPicture(kW, kH);
@@ -388,8 +425,7 @@ TEST(BackendBitmapShown, AnySubRectangleShowsExactlyTheStoredPixels)
 
 TEST(BackendBitmapShown, TheStripsLastViewportShowsExactlyTheStoredPixels)
 {
-    auto bitmap =
-        ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream);
+    auto bitmap = ui::System().CreateBitmap(ruler::kStripWidth, ruler::kStripHeight, clCream);
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     // The viewport at the drag's lowest offset, and a rectangle that starts
     // mid-byte near the end.

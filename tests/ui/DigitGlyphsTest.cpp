@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/PixelStore.h"
 #include "ui/Bitmap.h"
+#include "ui/PixelStore.h"
 #include "ui/TextRenderer.h"
 
 namespace {
@@ -64,7 +64,8 @@ public:
 
     TRect Bounds(TPoint at, const std::string& text, const TFont&) override
     {
-        const auto cells = static_cast<int>(text.size() * static_cast<std::size_t>(Toolkit_.Advance64 / 64 + 1));
+        const auto cells =
+            static_cast<int>(text.size() * static_cast<std::size_t>(Toolkit_.Advance64 / 64 + 1));
         return {at.X - 8, at.Y - 2, at.X + cells + 8, at.Y + 14};
     }
 
@@ -76,13 +77,15 @@ public:
         return {Scratch_.data(), static_cast<std::ptrdiff_t>(width) * 4};
     }
 
-    void Render(TPoint at, const std::string& text, const TFont&, TColor ink, const TBrush&) override
+    void Render(TPoint at, const std::string& text, const TFont&, TColor ink,
+                const TBrush&) override
     {
         const int width = ScratchWidth_, height = ScratchHeight_;
         ++Renders;
         const auto put = [&](int x, int y, TColor colour) {
             if (x >= 0 && y >= 0 && x < width && y < height)
-                Scratch_[static_cast<std::size_t>(y * ScratchWidth_ + x)] = FakeStore::kFormat.Of(colour);
+                Scratch_[static_cast<std::size_t>(y * ScratchWidth_ + x)] =
+                    FakeStore::kFormat.Of(colour);
         };
         std::int64_t pen = 0;
         char before = 0;
@@ -140,8 +143,8 @@ struct Label {
 // Numbers anywhere (cut by the edges too), digits after a 7 included, and
 // two texts that are not numbers.
 const Label kLabels[] = {
-    {"0", 2, 3},      {"17", 20, 3},  {"7777", 40, 6},  {"36000", -7, 20}, {"9071", 160, 22},
-    {"5", 60, -6},    {"42", 90, 33}, {"-5", 120, 4},   {"7a", 140, 8},
+    {"0", 2, 3},   {"17", 20, 3},  {"7777", 40, 6}, {"36000", -7, 20}, {"9071", 160, 22},
+    {"5", 60, -6}, {"42", 90, 33}, {"-5", 120, 4},  {"7a", 140, 8},
 };
 
 void Draw(TBitmap& bitmap)

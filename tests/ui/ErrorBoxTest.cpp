@@ -51,7 +51,10 @@ struct HandlerCase {
     std::function<void(TProbeForm&)> Trigger;
 };
 
-void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const HandlerCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class EachHandler : public HandlerErrors, public ::testing::WithParamInterface<HandlerCase> {};
 
@@ -114,7 +117,8 @@ TEST_F(HandlerErrors, TheErrorBoxEndsTheDragFirstAndAFailingReleaseIsShownToo)
 INSTANTIATE_TEST_SUITE_P(
     Probe, EachHandler,
     ::testing::Values(
-        HandlerCase{"MouseDown", [](TProbeForm& f) { f.HandleMouseDown(mbRight, ssRight, 100, 70); }},
+        HandlerCase{"MouseDown",
+                    [](TProbeForm& f) { f.HandleMouseDown(mbRight, ssRight, 100, 70); }},
         HandlerCase{"MouseMove", [](TProbeForm& f) { f.HandleMouseMove(0, 100, 70); }},
         HandlerCase{"MouseUp", [](TProbeForm& f) { f.HandleMouseUp(mbLeft, 0, 100, 70); }}),
     [](const ::testing::TestParamInfo<HandlerCase>& paramInfo) { return paramInfo.param.Name; });

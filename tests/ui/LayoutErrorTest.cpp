@@ -25,9 +25,18 @@ ui::FormClass<TProbeForm> ProbeClass(const ui::LayoutNode* layout)
     return probe::ClassOf(probe::Layout::Probe, layout);
 }
 
-ui::LayoutNode& BoxNode(ui::LayoutNode& form) { return form.Children[0]; }
-ui::LayoutNode& PictureNode(ui::LayoutNode& form) { return form.Children[0].Children[0]; }
-ui::LayoutNode& BarNode(ui::LayoutNode& form) { return form.Children[1]; }
+ui::LayoutNode& BoxNode(ui::LayoutNode& form)
+{
+    return form.Children[0];
+}
+ui::LayoutNode& PictureNode(ui::LayoutNode& form)
+{
+    return form.Children[0].Children[0];
+}
+ui::LayoutNode& BarNode(ui::LayoutNode& form)
+{
+    return form.Children[1];
+}
 
 struct BrokenLayout {
     const char* Name;
@@ -36,7 +45,10 @@ struct BrokenLayout {
     std::vector<std::string> Mentions;
 };
 
-void PrintTo(const BrokenLayout& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const BrokenLayout& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class LayoutLoadError : public ::testing::TestWithParam<BrokenLayout> {};
 
@@ -75,13 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
                      [](ui::LayoutNode& l) { l.Events[0].Handler = "FormShow"; },
                      {"Probe", "OnCreate", "FormShow"}},
         BrokenLayout{"UnknownProperty",
-                     [](ui::LayoutNode& l) { BoxNode(l).Properties.push_back({"Colour", 0}); },
+                     [](ui::LayoutNode& l) {
+                         BoxNode(l).Properties.push_back({"Colour", 0});
+                     },
                      {"Box", "Colour"}},
         BrokenLayout{"UnknownFormProperty",
-                     [](ui::LayoutNode& l) { l.Properties.push_back({"AlphaBlend", true}); },
+                     [](ui::LayoutNode& l) {
+                         l.Properties.push_back({"AlphaBlend", true});
+                     },
                      {"AlphaBlend"}},
         BrokenLayout{"PropertyOfTheWrongKind",
-                     [](ui::LayoutNode& l) { BarNode(l).Properties.push_back({"Max", "many"}); },
+                     [](ui::LayoutNode& l) {
+                         BarNode(l).Properties.push_back({"Max", "many"});
+                     },
                      {"Bar", "Max"}},
         BrokenLayout{"UnknownIdentifierValue",
                      [](ui::LayoutNode& l) {
@@ -117,10 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"Bar", "Kind"}},
         BrokenLayout{"StretchedImage",
-                     [](ui::LayoutNode& l) { PictureNode(l).Properties.push_back({"Stretch", true}); },
+                     [](ui::LayoutNode& l) {
+                         PictureNode(l).Properties.push_back({"Stretch", true});
+                     },
                      {"Picture", "Stretch"}},
         BrokenLayout{"DesignedFormPosition",
-                     [](ui::LayoutNode& l) { l.Properties.push_back({"Position", Ident{"poDesigned"}}); },
+                     [](ui::LayoutNode& l) {
+                         l.Properties.push_back({"Position", Ident{"poDesigned"}});
+                     },
                      {"Probe", "Position"}},
         BrokenLayout{"BoldFormFont",
                      [](ui::LayoutNode& l) {
@@ -133,10 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"Font.Color", "clMauve"}},
         BrokenLayout{"SettingWithoutEffectOfTheWrongKind",
-                     [](ui::LayoutNode& l) { BoxNode(l).Properties.push_back({"DoubleBuffered", 1}); },
+                     [](ui::LayoutNode& l) {
+                         BoxNode(l).Properties.push_back({"DoubleBuffered", 1});
+                     },
                      {"Box", "DoubleBuffered"}},
         BrokenLayout{"SettingWithoutEffectOnAClassWithoutIt",
-                     [](ui::LayoutNode& l) { PictureNode(l).Properties.push_back({"Ctl3D", false}); },
+                     [](ui::LayoutNode& l) {
+                         PictureNode(l).Properties.push_back({"Ctl3D", false});
+                     },
                      {"Picture", "Ctl3D"}},
         BrokenLayout{"UnknownBevel",
                      [](ui::LayoutNode& l) {
@@ -192,13 +218,12 @@ TEST(LayoutLoad, SettingsWithoutEffectLoadWhereTheyChangeNothing)
     BarNode(layout).Properties.push_back({"Kind", Ident{"sbHorizontal"}});
     for (const char* name : {"Stretch", "Center", "Proportional"})
         PictureNode(layout).Properties.push_back({name, false});
-    layout.Properties.insert(layout.Properties.end(),
-                             {{"Position", Ident{"poDefaultPosOnly"}},
-                              {"Font.Name", "Tahoma"},
-                              {"Font.Height", -11},
-                              {"Font.Color", Ident{"clWindowText"}},
-                              {"Font.Charset", Ident{"DEFAULT_CHARSET"}},
-                              {"Font.Style", IdentSet{}}});
+    layout.Properties.insert(layout.Properties.end(), {{"Position", Ident{"poDefaultPosOnly"}},
+                                                       {"Font.Name", "Tahoma"},
+                                                       {"Font.Height", -11},
+                                                       {"Font.Color", Ident{"clWindowText"}},
+                                                       {"Font.Charset", Ident{"DEFAULT_CHARSET"}},
+                                                       {"Font.Style", IdentSet{}}});
     const auto cls = ProbeClass(&layout);
     probe::Reset();
     int created = 0;

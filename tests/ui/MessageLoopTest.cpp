@@ -28,7 +28,9 @@ TEST(MessageLoop, ErrorsInHandlersAreShownAndTheWindowOpensAndRunsUntilClosed)
         if (e.What == probe::MouseEvent::Down && ++presses == 1)
             throw std::runtime_error("press failed");
     };
-    form->Bar->OnScroll = [](TObject*, TScrollCode, int&) { throw std::runtime_error("scroll failed"); };
+    form->Bar->OnScroll = [](TObject*, TScrollCode, int&) {
+        throw std::runtime_error("scroll failed");
+    };
 
     bool shownInLoop = false;
     std::vector<std::string> shownBeforeClosing;

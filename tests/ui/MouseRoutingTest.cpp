@@ -38,7 +38,10 @@ struct HitCase {
     TPoint Local;
 };
 
-void PrintTo(const HitCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const HitCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class MouseHit : public MouseRouting, public ::testing::WithParamInterface<HitCase> {};
 
@@ -121,7 +124,8 @@ TEST_F(MouseRouting, ControlCoordinatesAre32Bit)
     Form->HandleMouseUp(mbLeft, 0, 100, 70);
     const int grabbed = 200 - probe::kBox.Left + 39000;
     ASSERT_EQ(probe::MouseEvents.size(), 3u);
-    EXPECT_EQ(probe::MouseEvents[0], (MouseEvent{MouseEvent::Down, "Picture", mbLeft, ssLeft, grabbed, 44}));
+    EXPECT_EQ(probe::MouseEvents[0],
+              (MouseEvent{MouseEvent::Down, "Picture", mbLeft, ssLeft, grabbed, 44}));
     EXPECT_EQ(probe::MouseEvents[1].X, grabbed - 100);
     EXPECT_GT(grabbed, 32767);
 }
@@ -167,7 +171,10 @@ struct CursorCase {
     TCursor Expected;
 };
 
-void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const CursorCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class ScreenCursor : public MouseRouting, public ::testing::WithParamInterface<CursorCase> {};
 

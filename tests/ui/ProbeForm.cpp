@@ -100,7 +100,11 @@ const ui::LayoutNode FocusLayout{
       "TPanel",
       {{"Left", 0}, {"Top", 0}, {"Width", 300}, {"Height", 100}},
       {},
-      {{"Inside", "TScrollBar", {{"Left", 0}, {"Top", 80}, {"Width", 300}, {"Height", 17}}, {}, {}}}},
+      {{"Inside",
+        "TScrollBar",
+        {{"Left", 0}, {"Top", 80}, {"Width", 300}, {"Height", 17}},
+        {},
+        {}}}},
      {"Below", "TScrollBar", {{"Left", 0}, {"Top", 180}, {"Width", 300}, {"Height", 17}}, {}, {}}},
 };
 
@@ -159,13 +163,19 @@ ui::FormClass<TProbeForm> ClassOf(Layout row, const ui::LayoutNode* layout)
     Fields fields;
     switch (row) {
     case Layout::Probe:
-        fields = {{"Box", &TProbeForm::Box}, {"Picture", &TProbeForm::Picture}, {"Bar", &TProbeForm::Bar}};
+        fields = {{"Box", &TProbeForm::Box},
+                  {"Picture", &TProbeForm::Picture},
+                  {"Bar", &TProbeForm::Bar}};
         break;
     case Layout::Focus:
-        fields = {{"Box", &TProbeForm::Box}, {"Inside", &TProbeForm::Inside}, {"Below", &TProbeForm::Below}};
+        fields = {{"Box", &TProbeForm::Box},
+                  {"Inside", &TProbeForm::Inside},
+                  {"Below", &TProbeForm::Below}};
         break;
     case Layout::Program:
-        fields = {{"Viewport", &TProbeForm::Viewport}, {"Strip", &TProbeForm::Strip}, {"Bar", &TProbeForm::Bar}};
+        fields = {{"Viewport", &TProbeForm::Viewport},
+                  {"Strip", &TProbeForm::Strip},
+                  {"Bar", &TProbeForm::Bar}};
         break;
     }
     return {
@@ -190,7 +200,8 @@ void TProbeForm::FormCreate(TObject*)
         probe::OnFormCreate();
 }
 
-void TProbeForm::ProbeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
+void TProbeForm::ProbeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                int Y)
 {
     probe::Record(Sender, {probe::MouseEvent::Down, {}, Button, Shift, X, Y});
 }
@@ -210,8 +221,7 @@ void TProbeForm::BarScroll(TObject*, TScrollCode, int&)
     ++probe::Scrolls;
 }
 
-template <>
-const ui::FormClass<TProbeForm>& ui::FormClassOf<TProbeForm>()
+template <> const ui::FormClass<TProbeForm>& ui::FormClassOf<TProbeForm>()
 {
     using probe::Layout;
     static const FormClass<TProbeForm> rows[] = {

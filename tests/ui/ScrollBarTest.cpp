@@ -22,7 +22,8 @@ struct Seen {
 
 void PrintTo(const Seen& s, std::ostream* os)
 {
-    *os << "{code " << s.Code << ", Position " << s.Position << ", ScrollPos " << s.ScrollPos << "}";
+    *os << "{code " << s.Code << ", Position " << s.Position << ", ScrollPos " << s.ScrollPos
+        << "}";
 }
 
 class ScrollBarFixture : public ::testing::Test {
@@ -55,7 +56,10 @@ struct ScrollCase {
     int Expected;
 };
 
-void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const ScrollCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class ScrollCodes : public ScrollBarFixture, public ::testing::WithParamInterface<ScrollCase> {};
 
@@ -74,25 +78,24 @@ TEST_P(ScrollCodes, HandlerSeesTheOldPositionAndTheNewOneWhichTheBarTakesAfterwa
 
 INSTANTIATE_TEST_SUITE_P(
     Probe, ScrollCodes,
-    ::testing::Values(
-        ScrollCase{"LineUp", scLineUp, 500, 0, 490},
-        ScrollCase{"LineUpClampsAtMin", scLineUp, 4, 0, 0},
-        ScrollCase{"LineUpAtMin", scLineUp, 0, 0, 0},
-        ScrollCase{"LineDown", scLineDown, 500, 0, 510},
-        ScrollCase{"LineDownClampsAtMax", scLineDown, 995, 0, 1000},
-        ScrollCase{"LineDownAtMax", scLineDown, 1000, 0, 1000},
-        ScrollCase{"PageUp", scPageUp, 500, 0, 450},
-        ScrollCase{"PageUpClampsAtMin", scPageUp, 30, 0, 0},
-        ScrollCase{"PageDown", scPageDown, 500, 0, 550},
-        ScrollCase{"PageDownClampsAtMax", scPageDown, 980, 0, 1000},
-        ScrollCase{"PositionTakesTheTrackPos", scPosition, 500, 730, 730},
-        ScrollCase{"PositionClampsAtMax", scPosition, 500, 5000, 1000},
-        ScrollCase{"TrackTakesTheTrackPos", scTrack, 500, 120, 120},
-        ScrollCase{"TrackClampsAtMin", scTrack, 500, -20, 0},
-        ScrollCase{"Top", scTop, 500, 0, 0},
-        ScrollCase{"Bottom", scBottom, 500, 0, 1000},
-        ScrollCase{"EndScrollKeepsThePosition", scEndScroll, 500, 900, 500},
-        ScrollCase{"LineIgnoresTheTrackPos", scLineDown, 500, 900, 510}),
+    ::testing::Values(ScrollCase{"LineUp", scLineUp, 500, 0, 490},
+                      ScrollCase{"LineUpClampsAtMin", scLineUp, 4, 0, 0},
+                      ScrollCase{"LineUpAtMin", scLineUp, 0, 0, 0},
+                      ScrollCase{"LineDown", scLineDown, 500, 0, 510},
+                      ScrollCase{"LineDownClampsAtMax", scLineDown, 995, 0, 1000},
+                      ScrollCase{"LineDownAtMax", scLineDown, 1000, 0, 1000},
+                      ScrollCase{"PageUp", scPageUp, 500, 0, 450},
+                      ScrollCase{"PageUpClampsAtMin", scPageUp, 30, 0, 0},
+                      ScrollCase{"PageDown", scPageDown, 500, 0, 550},
+                      ScrollCase{"PageDownClampsAtMax", scPageDown, 980, 0, 1000},
+                      ScrollCase{"PositionTakesTheTrackPos", scPosition, 500, 730, 730},
+                      ScrollCase{"PositionClampsAtMax", scPosition, 500, 5000, 1000},
+                      ScrollCase{"TrackTakesTheTrackPos", scTrack, 500, 120, 120},
+                      ScrollCase{"TrackClampsAtMin", scTrack, 500, -20, 0},
+                      ScrollCase{"Top", scTop, 500, 0, 0},
+                      ScrollCase{"Bottom", scBottom, 500, 0, 1000},
+                      ScrollCase{"EndScrollKeepsThePosition", scEndScroll, 500, 900, 500},
+                      ScrollCase{"LineIgnoresTheTrackPos", scLineDown, 500, 900, 510}),
     [](const ::testing::TestParamInfo<ScrollCase>& paramInfo) { return paramInfo.param.Name; });
 
 TEST_F(ScrollBarFixture, AHandlerChangingScrollPosIsHonoured)
@@ -137,7 +140,10 @@ struct PageCase {
     int Expected;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class ScrollPage : public ScrollBarFixture, public ::testing::WithParamInterface<PageCase> {};
 
@@ -157,14 +163,35 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"BottomWithoutAPage", 0, [](TScrollBar& b) { b.Scroll(scBottom); }, 1000},
         PageCase{"BottomWithAPageOfOne", 1, [](TScrollBar& b) { b.Scroll(scBottom); }, 1000},
         PageCase{"Bottom", 101, [](TScrollBar& b) { b.Scroll(scBottom); }, 900},
-        PageCase{"LineDownClamps", 101, [](TScrollBar& b) { b.SetPosition(895); b.Scroll(scLineDown); }, 900},
-        PageCase{"PageDownClamps", 101, [](TScrollBar& b) { b.SetPosition(880); b.Scroll(scPageDown); }, 900},
+        PageCase{"LineDownClamps", 101,
+                 [](TScrollBar& b) {
+                     b.SetPosition(895);
+                     b.Scroll(scLineDown);
+                 },
+                 900},
+        PageCase{"PageDownClamps", 101,
+                 [](TScrollBar& b) {
+                     b.SetPosition(880);
+                     b.Scroll(scPageDown);
+                 },
+                 900},
         PageCase{"TrackClamps", 101, [](TScrollBar& b) { b.Scroll(scTrack, 1000); }, 900},
         PageCase{"PositionClamps", 101, [](TScrollBar& b) { b.Scroll(scPosition, 950); }, 900},
         PageCase{"SetPositionClamps", 101, [](TScrollBar& b) { b.SetPosition(1000); }, 900},
-        PageCase{"AWiderPageMovesThePosition", 101, [](TScrollBar& b) { b.SetPosition(900); b.SetPageSize(201); }, 800},
-        PageCase{"ANarrowerRangeMovesThePosition", 101, [](TScrollBar& b) { b.SetPosition(900); b.SetMax(600); }, 500},
-        PageCase{"APageAsWideAsTheRangeLeavesMin", 1001, [](TScrollBar& b) { b.Scroll(scBottom); }, 0}),
+        PageCase{"AWiderPageMovesThePosition", 101,
+                 [](TScrollBar& b) {
+                     b.SetPosition(900);
+                     b.SetPageSize(201);
+                 },
+                 800},
+        PageCase{"ANarrowerRangeMovesThePosition", 101,
+                 [](TScrollBar& b) {
+                     b.SetPosition(900);
+                     b.SetMax(600);
+                 },
+                 500},
+        PageCase{"APageAsWideAsTheRangeLeavesMin", 1001, [](TScrollBar& b) { b.Scroll(scBottom); },
+                 0}),
     [](const ::testing::TestParamInfo<PageCase>& paramInfo) { return paramInfo.param.Name; });
 
 // The wheel, in the window system's units: each whole notch a line, away
@@ -175,7 +202,10 @@ struct WheelCase {
     std::vector<Seen> Expected;
 };
 
-void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const WheelCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class WheelTurns : public ScrollBarFixture, public ::testing::WithParamInterface<WheelCase> {};
 
@@ -200,10 +230,16 @@ INSTANTIATE_TEST_SUITE_P(
         WheelCase{"OppositeHalvesCancel", {60, -60, 60}, {}},
         WheelCase{"TheRestCarriesOver",
                   {180, 60},
-                  {{scLineUp, 500, 490}, {scEndScroll, 490, 490}, {scLineUp, 490, 480}, {scEndScroll, 480, 480}}},
+                  {{scLineUp, 500, 490},
+                   {scEndScroll, 490, 490},
+                   {scLineUp, 490, 480},
+                   {scEndScroll, 480, 480}}},
         WheelCase{"TheRestCarriesOverTowards",
                   {-180, -60},
-                  {{scLineDown, 500, 510}, {scEndScroll, 510, 510}, {scLineDown, 510, 520}, {scEndScroll, 520, 520}}}),
+                  {{scLineDown, 500, 510},
+                   {scEndScroll, 510, 510},
+                   {scLineDown, 510, 520},
+                   {scEndScroll, 520, 520}}}),
     [](const ::testing::TestParamInfo<WheelCase>& paramInfo) { return paramInfo.param.Name; });
 
 }  // namespace

@@ -82,7 +82,8 @@ TPoint DevicePixels::ToDevice(QPointF point) const
 
 TPoint DevicePixels::ToDevice(QPointF rounded, QPointF exact) const
 {
-    const bool same = std::abs(exact.x() - rounded.x()) <= 0.5 && std::abs(exact.y() - rounded.y()) <= 0.5;
+    const bool same =
+        std::abs(exact.x() - rounded.x()) <= 0.5 && std::abs(exact.y() - rounded.y()) <= 0.5;
     return ToDevice(same ? exact : rounded);
 }
 
@@ -97,7 +98,9 @@ QSize DevicePixels::ToDevice(QSize logical, QSize asked) const
     // is fractional may the window system round it to the size asked for
     // rather than to the nearest. At a whole ratio an odd size asked for
     // comes back a pixel larger, and is that large.
-    const auto within = [this](int units, int device) { return std::abs(units * Ratio_ - device) < 1; };
+    const auto within = [this](int units, int device) {
+        return std::abs(units * Ratio_ - device) < 1;
+    };
     if (!asked.isEmpty() && logical == ToLogical(asked.width(), asked.height()) &&
         within(logical.width(), asked.width()) && within(logical.height(), asked.height()))
         return asked;
@@ -149,7 +152,8 @@ int LayoutDpi(qreal logicalDpi, qreal ratio)
 
 int ScreenDpi(const QScreen* screen)
 {
-    return screen != nullptr ? LayoutDpi(screen->logicalDotsPerInch(), screen->devicePixelRatio()) : 96;
+    return screen != nullptr ? LayoutDpi(screen->logicalDotsPerInch(), screen->devicePixelRatio())
+                             : 96;
 }
 
 int WindowDpi(const QWidget& widget)

@@ -30,13 +30,22 @@ public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return Window_.windowHandle(); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(&Window_); }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(&Window_);
+    }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Picture_.Name : QString(); }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? Picture_.Name : QString();
+    }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return {Window_.mapToGlobal(Picture_.Rect.topLeft()), Picture_.Rect.size()}; }
+    QRect rect() const override
+    {
+        return {Window_.mapToGlobal(Picture_.Rect.topLeft()), Picture_.Rect.size()};
+    }
     QAccessible::Role role() const override { return QAccessible::Graphic; }
     QAccessible::State state() const override
     {
@@ -79,7 +88,8 @@ public:
     {
         const FormAccessibility* form = Form();
         const int picture = form != nullptr ? form->IndexOf(child) : -1;
-        return picture >= 0 ? QAccessibleWidget::childCount() + picture : QAccessibleWidget::indexOfChild(child);
+        return picture >= 0 ? QAccessibleWidget::childCount() + picture
+                            : QAccessibleWidget::indexOfChild(child);
     }
 
     // The widgets lie over the pictures.
@@ -132,7 +142,8 @@ FormAccessibility::FormAccessibility(QWidget& window) : Window_(window)
 FormAccessibility::~FormAccessibility()
 {
     auto& forms = Registry();
-    forms.erase(std::remove(forms.begin(), forms.end(), std::pair<const QObject*, FormAccessibility*>(&Window_, this)),
+    forms.erase(std::remove(forms.begin(), forms.end(),
+                            std::pair<const QObject*, FormAccessibility*>(&Window_, this)),
                 forms.end());
     for (const unsigned id : Pictures_)
         QAccessible::deleteAccessibleInterface(id);
@@ -180,7 +191,8 @@ void FormAccessibility::SetPictures(const std::vector<Picture>& pictures)
     const bool listened = QAccessible::isActive();
     while (Pictures_.size() > pictures.size()) {
         if (listened)
-            Announce(QAccessible::accessibleInterface(Pictures_.back()), QAccessible::ObjectDestroyed);
+            Announce(QAccessible::accessibleInterface(Pictures_.back()),
+                     QAccessible::ObjectDestroyed);
         QAccessible::deleteAccessibleInterface(Pictures_.back());
         Pictures_.pop_back();
     }
@@ -193,7 +205,8 @@ void FormAccessibility::SetPictures(const std::vector<Picture>& pictures)
                 Announce(made, QAccessible::ObjectCreated);
             continue;
         }
-        auto* picture = static_cast<PictureInterface*>(QAccessible::accessibleInterface(Pictures_[i]));
+        auto* picture =
+            static_cast<PictureInterface*>(QAccessible::accessibleInterface(Pictures_[i]));
         const Picture before = picture->Get();
         picture->Set(pictures[i]);
         if (listened && before.Name != pictures[i].Name)

@@ -43,7 +43,8 @@ public:
         // carries them, and the layer lays out for the DPI times that ratio
         // (ScreenDpi). On Wayland the compositor's scale is the ratio.
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        if (ui::qt::PredictPlatform(ui::qt::DisplayEnvironment::OfThisProcess(), ui::qt::PlatformPluginInstalled)
+        if (ui::qt::PredictPlatform(ui::qt::DisplayEnvironment::OfThisProcess(),
+                                    ui::qt::PlatformPluginInstalled)
                 .Wayland) {
             qunsetenv("QT_SCALE_FACTOR");
             qunsetenv("QT_SCREEN_SCALE_FACTORS");
@@ -94,15 +95,9 @@ public:
         TheApp.reset();
     }
 
-    void RunMessageLoop() override
-    {
-        QApplication::exec();
-    }
+    void RunMessageLoop() override { QApplication::exec(); }
 
-    void QuitMessageLoop() override
-    {
-        QApplication::quit();
-    }
+    void QuitMessageLoop() override { QApplication::quit(); }
 
     void SetScreenCursor(TCursor) override
     {
@@ -116,15 +111,9 @@ public:
         return ui::qt::ScreenDpi(TheApp ? QGuiApplication::primaryScreen() : nullptr);
     }
 
-    std::string ProgramName() override
-    {
-        return ui::qt::ProgramName();
-    }
+    std::string ProgramName() override { return ui::qt::ProgramName(); }
 
-    std::string ToolkitName() override
-    {
-        return "Qt " + ui::qt::RunningQtVersion();
-    }
+    std::string ToolkitName() override { return "Qt " + ui::qt::RunningQtVersion(); }
 
     std::unique_ptr<ui::FormPeer> CreateFormPeer(TForm& form) override
     {

@@ -43,8 +43,8 @@ public:
         // engine has drawn a band before the next one is expanded.
         const int band = std::min(source.height(), kShownBandRows);
         if (Shown_.width() < source.width() || Shown_.height() < band)
-            Shown_ = QImage(std::max(Shown_.width(), source.width()), std::max(Shown_.height(), band),
-                            QImage::Format_RGB32);
+            Shown_ = QImage(std::max(Shown_.width(), source.width()),
+                            std::max(Shown_.height(), band), QImage::Format_RGB32);
         if (Shown_.isNull())
             return;
         const PixelRows rows{reinterpret_cast<std::uint32_t*>(Shown_.bits()),
@@ -54,7 +54,8 @@ public:
             const TRect rect{source.left(), source.top() + top, source.left() + source.width(),
                              source.top() + top + height};
             ExpandBits(Rows_, rect, kFormat.Of(Slots_[0]), kFormat.Of(Slots_[1]), rows);
-            painter.drawImage(QPoint(at.x(), at.y() + top), Shown_, QRect(0, 0, source.width(), height));
+            painter.drawImage(QPoint(at.x(), at.y() + top), Shown_,
+                              QRect(0, 0, source.width(), height));
         }
     }
 
@@ -63,7 +64,8 @@ public:
 
     BitRows MakeTwoColour(int width, int height) override
     {
-        const auto bytes = static_cast<std::size_t>(BitStride(width)) * static_cast<std::size_t>(height);
+        const auto bytes =
+            static_cast<std::size_t>(BitStride(width)) * static_cast<std::size_t>(height);
         if (bytes > 0) {
             Bits_.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
             if (!Bits_)
@@ -122,15 +124,16 @@ public:
         for (const QChar c : label) {
             if (c.isSurrogate()) {
                 const QRect cells(at.X, at.Y, metrics.horizontalAdvance(label), metrics.height());
-                all = cells.united(metrics.boundingRect(label).translated(at.X, at.Y + metrics.ascent()));
+                all = cells.united(
+                    metrics.boundingRect(label).translated(at.X, at.Y + metrics.ascent()));
                 pen = 0;
                 break;
             }
             auto found = made.Chars.find(c.unicode());
             if (found == made.Chars.end())
                 found = made.Chars
-                            .emplace(c.unicode(), CharBox{metrics.horizontalAdvance(c),
-                                                          metrics.boundingRect(c)})
+                            .emplace(c.unicode(),
+                                     CharBox{metrics.horizontalAdvance(c), metrics.boundingRect(c)})
                             .first;
             all = all.united(found->second.Ink.translated(at.X + pen, at.Y + metrics.ascent()));
             pen += found->second.Advance;
@@ -145,8 +148,8 @@ public:
     {
         if (Scratch_.width() < width || Scratch_.height() < height) {
             Painter_.reset();
-            Scratch_ = QImage(std::max(Scratch_.width(), width), std::max(Scratch_.height(), height),
-                              QImage::Format_RGB32);
+            Scratch_ = QImage(std::max(Scratch_.width(), width),
+                              std::max(Scratch_.height(), height), QImage::Format_RGB32);
             if (Scratch_.isNull())
                 throw NoScratch{};
             ScratchRows_ = {reinterpret_cast<std::uint32_t*>(Scratch_.bits()),
@@ -178,7 +181,8 @@ public:
 
     std::int64_t Advance(const std::string& text, const TFont& font) override
     {
-        return std::llround(QFontMetricsF(Made(font).QtFont).horizontalAdvance(ToQString(text)) * 64);
+        return std::llround(QFontMetricsF(Made(font).QtFont).horizontalAdvance(ToQString(text)) *
+                            64);
     }
 
 private:

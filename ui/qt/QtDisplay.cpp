@@ -33,7 +33,8 @@ DisplayProbes DisplayProbes::OfThisSystem()
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return false;
-        const bool open = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        const bool open =
+            connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         close(fd);
         return open;
     };
@@ -58,7 +59,8 @@ std::string NoDisplay(const std::vector<std::string>& unset)
 
 }  // namespace
 
-std::optional<std::string> MissingDisplay(const PlatformPrediction& platform, const DisplayProbes& probes)
+std::optional<std::string> MissingDisplay(const PlatformPrediction& platform,
+                                          const DisplayProbes& probes)
 {
     if (platform.MayTakeAnother)
         return std::nullopt;
@@ -83,8 +85,8 @@ std::optional<std::string> MissingDisplay(const PlatformPrediction& platform, co
             unset.emplace_back("WAYLAND_DISPLAY");
             const std::string where =
                 socket.Directory ? " in " + *socket.Directory : " (XDG_RUNTIME_DIR is not set)";
-            return NoDisplay(unset) + ", and this Wayland session has no display " + Quoted(socket.Name) + where +
-                   kNeeds;
+            return NoDisplay(unset) + ", and this Wayland session has no display " +
+                   Quoted(socket.Name) + where + kNeeds;
         }
         tried.push_back("the Wayland display " + Quoted(socket.Name));
     } else if (platform.MayTakeWayland) {
@@ -113,7 +115,8 @@ std::optional<std::string> UnknownPlatform(const PlatformPrediction& platform)
 std::optional<std::string> TooFewFiles(unsigned long needed)
 {
     rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= needed)
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY ||
+        files.rlim_cur >= needed)
         return std::nullopt;
     rlim_t most = files.rlim_max;
     if (files.rlim_max == RLIM_INFINITY || files.rlim_max >= needed) {
@@ -123,7 +126,8 @@ std::optional<std::string> TooFewFiles(unsigned long needed)
         most = files.rlim_cur;
     }
     return "no more than " + std::to_string(most) +
-           " files may be open at once (ulimit -n), and this program needs " + std::to_string(needed);
+           " files may be open at once (ulimit -n), and this program needs " +
+           std::to_string(needed);
 }
 
 }  // namespace ui::qt

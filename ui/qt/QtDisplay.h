@@ -27,7 +27,8 @@ struct DisplayProbes {
 // Nothing when Qt can open a display for the plugin it will take (or may
 // take one that needs none, such as offscreen); otherwise what was tried,
 // as one line for the user without the program's name.
-std::optional<std::string> MissingDisplay(const PlatformPrediction& platform, const DisplayProbes& probes);
+std::optional<std::string> MissingDisplay(const PlatformPrediction& platform,
+                                          const DisplayProbes& probes);
 
 // The line for a QT_QPA_PLATFORM that names only window system plugins
 // that are not installed (Qt would abort, in its own words, after listing

@@ -37,12 +37,18 @@ bool ToButton(Qt::MouseButton qt, TMouseButton& button)
 TShiftState ToShift(const QMouseEvent& e)
 {
     TShiftState shift = 0;
-    if (e.modifiers() & Qt::ShiftModifier) shift |= ssShift;
-    if (e.modifiers() & Qt::AltModifier) shift |= ssAlt;
-    if (e.modifiers() & Qt::ControlModifier) shift |= ssCtrl;
-    if (e.buttons() & Qt::LeftButton) shift |= ssLeft;
-    if (e.buttons() & Qt::RightButton) shift |= ssRight;
-    if (e.buttons() & Qt::MiddleButton) shift |= ssMiddle;
+    if (e.modifiers() & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (e.modifiers() & Qt::AltModifier)
+        shift |= ssAlt;
+    if (e.modifiers() & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (e.buttons() & Qt::LeftButton)
+        shift |= ssLeft;
+    if (e.buttons() & Qt::RightButton)
+        shift |= ssRight;
+    if (e.buttons() & Qt::MiddleButton)
+        shift |= ssMiddle;
     return shift;
 }
 
@@ -174,7 +180,8 @@ public:
         std::vector<FormAccessibility::Picture> shown;
         shown.reserve(pictures.size());
         for (const AccessiblePicture& picture : pictures)
-            shown.push_back({QString::fromStdString(picture.Name), units.ToLogical(picture.Bounds)});
+            shown.push_back(
+                {QString::fromStdString(picture.Name), units.ToLogical(picture.Bounds)});
         Accessibility_.SetPictures(shown);
     }
 
@@ -190,7 +197,8 @@ protected:
             // Not worth delaying the first frame for: once it is on its way
             // to the screen. Window managers show an icon set on a mapped
             // window at once.
-            QMetaObject::invokeMethod(this, [this] { SetProgramIcon(*this); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { SetProgramIcon(*this); }, Qt::QueuedConnection);
         }
     }
 
@@ -234,11 +242,8 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            ExactMouse_ = static_cast<QMouseEvent*>(event)->position();
-            break;
-        default:
-            break;
+        case QEvent::MouseMove: ExactMouse_ = static_cast<QMouseEvent*>(event)->position(); break;
+        default: break;
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -255,7 +260,8 @@ protected:
             Form_.HandleCaptureLost();
         // The window's ratio follows the output's scale on Wayland with no
         // change of the screen's DPI to tell of it.
-        if (event->type() == kDevicePixelRatioChange && RunningQt(QtDoes::SendDevicePixelRatioChange)) {
+        if (event->type() == kDevicePixelRatioChange &&
+            RunningQt(QtDoes::SendDevicePixelRatioChange)) {
             Settle();
             FollowScreen();
         }
@@ -292,8 +298,8 @@ protected:
     void resizeEvent(QResizeEvent*) override
     {
         // A single frame keeps its size but while maximized.
-        const bool third = Style_ == bsSingle && !Designed_.isEmpty() && isVisible() && !Enlarged() &&
-                           size() != Logical(Designed_);
+        const bool third = Style_ == bsSingle && !Designed_.isEmpty() && isVisible() &&
+                           !Enlarged() && size() != Logical(Designed_);
         // A compositor that cannot be told the size (Wayland) is answered at
         // once with the window's own, which it must then take: the form never
         // sees the size it offered.
@@ -370,7 +376,10 @@ private:
     QSize DeviceSize() const { return DevicePixels::Of(*this).ToDevice(size(), Designed_); }
 
     // Maximized or full screen: sized by the window system.
-    bool Enlarged() const { return windowState().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen); }
+    bool Enlarged() const
+    {
+        return windowState().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen);
+    }
 
     void ApplyFrame()
     {
@@ -388,8 +397,8 @@ private:
         // window there would be laid out before that scale arrives.
         const QScreen* screen = windowHandle()->screen();
         const DevicePixels units = DevicePixels::Of(*this);
-        if (!RunningQt(QtDoes::FollowOutputScale) && screen != nullptr && isVisible() && units.IsWhole() &&
-            units != DevicePixels(screen->devicePixelRatio())) {
+        if (!RunningQt(QtDoes::FollowOutputScale) && screen != nullptr && isVisible() &&
+            units.IsWhole() && units != DevicePixels(screen->devicePixelRatio())) {
             hide();
             windowHandle()->destroy();
             show();
@@ -409,7 +418,8 @@ private:
         const QScreen* screen = window.screen();
         if (!RunningQt(QtDoes::TakeFractionalScale) || screen == nullptr || !OnWayland())
             return;
-        const auto scale = CompositorScale(screen->name().toStdString(), screen->geometry().width());
+        const auto scale =
+            CompositorScale(screen->name().toStdString(), screen->geometry().width());
         if (scale && *scale != window.devicePixelRatio())
             Anticipate(*scale);
     }
@@ -419,8 +429,8 @@ private:
         disconnect(DpiWatch_);
         if (screen == nullptr)
             return;
-        DpiWatch_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-                            [this] { FollowScreen(); });
+        DpiWatch_ =
+            connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { FollowScreen(); });
     }
 };
 

@@ -77,7 +77,8 @@ bool PlatformPluginInstalled(const std::string& name)
     return false;
 }
 
-PlatformPrediction PredictPlatform(const DisplayEnvironment& environment, const PluginLookup& installed)
+PlatformPrediction PredictPlatform(const DisplayEnvironment& environment,
+                                   const PluginLookup& installed)
 {
     PlatformPrediction platform;
     // Unset, Qt picks X11 or Wayland itself, from the variables read below;
@@ -109,7 +110,8 @@ PlatformPrediction PredictPlatform(const DisplayEnvironment& environment, const 
     // its client library then falls back to "wayland-0" in the runtime
     // directory when WAYLAND_DISPLAY is not set.
     const bool sessionIsWayland = environment.SessionType == std::optional<std::string>("wayland");
-    if (platform.MayTakeWayland && (IsSet(environment.Wayland) || namesWayland || sessionIsWayland)) {
+    if (platform.MayTakeWayland &&
+        (IsSet(environment.Wayland) || namesWayland || sessionIsWayland)) {
         WaylandSocket socket;
         socket.Name = IsSet(environment.Wayland) ? *environment.Wayland : "wayland-0";
         socket.OnlyTheSessionSays = !IsSet(environment.Wayland) && !namesWayland;

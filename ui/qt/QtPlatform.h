@@ -32,10 +32,10 @@ bool PlatformPluginInstalled(const std::string& name);
 
 // Where Qt's Wayland plugin looks for its compositor.
 struct WaylandSocket {
-    std::string Name;                       // WAYLAND_DISPLAY, else the client library's "wayland-0"
-    std::optional<std::string> Directory;   // the runtime directory a name is looked for in
-    std::optional<std::string> Path;        // none: a name, and no runtime directory to find it in
-    bool OnlyTheSessionSays = false;        // neither WAYLAND_DISPLAY nor QT_QPA_PLATFORM led here
+    std::string Name;                      // WAYLAND_DISPLAY, else the client library's "wayland-0"
+    std::optional<std::string> Directory;  // the runtime directory a name is looked for in
+    std::optional<std::string> Path;       // none: a name, and no runtime directory to find it in
+    bool OnlyTheSessionSays = false;       // neither WAYLAND_DISPLAY nor QT_QPA_PLATFORM led here
 };
 
 struct PlatformPrediction {
@@ -55,6 +55,7 @@ struct PlatformPrediction {
 
 // The one prediction of Qt's choice. `installed` is asked only about the
 // plugins QT_QPA_PLATFORM names, in its order, until one is there.
-PlatformPrediction PredictPlatform(const DisplayEnvironment& environment, const PluginLookup& installed);
+PlatformPrediction PredictPlatform(const DisplayEnvironment& environment,
+                                   const PluginLookup& installed);
 
 }  // namespace ui::qt

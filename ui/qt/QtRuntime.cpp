@@ -44,7 +44,7 @@ WindowSystem RunningWindowSystem()
     static std::optional<WindowSystem> known;
     if (!known && qGuiApp != nullptr) {
         const QString name = QGuiApplication::platformName();
-        known = name == QLatin1String("xcb")                  ? WindowSystem::X11
+        known = name == QLatin1String("xcb")                ? WindowSystem::X11
                 : name.startsWith(QLatin1String("wayland")) ? WindowSystem::Wayland
                                                             : WindowSystem::Other;
     }

@@ -27,9 +27,9 @@ struct MenuChoice {
     bool SeparatorBefore;
 };
 constexpr MenuChoice kMenu[] = {
-    {"Scroll here", scPosition, false}, {"Left edge", scTop, true},
-    {"Right edge", scBottom, false},    {"Page left", scPageUp, true},
-    {"Page right", scPageDown, false},  {"Scroll left", scLineUp, true},
+    {"Scroll here", scPosition, false},  {"Left edge", scTop, true},
+    {"Right edge", scBottom, false},     {"Page left", scPageUp, true},
+    {"Page right", scPageDown, false},   {"Scroll left", scLineUp, true},
     {"Scroll right", scLineDown, false},
 };
 
@@ -39,10 +39,12 @@ constexpr MenuChoice kMenu[] = {
 // choice) with scEndScroll; TScrollBar closes a wheel turn itself.
 class ScrollBarWidget final : public QScrollBar, public ScrollBarPeer {
 public:
-    ScrollBarWidget(TScrollBar& bar, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), Bar_(bar)
+    ScrollBarWidget(TScrollBar& bar, QWidget* parent)
+        : QScrollBar(Qt::Horizontal, parent), Bar_(bar)
     {
         setFocusPolicy(Qt::StrongFocus);
-        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { OnAction(action); });
+        connect(this, &QAbstractSlider::actionTriggered, this,
+                [this](int action) { OnAction(action); });
         show();
     }
 
@@ -70,10 +72,7 @@ public:
             setPageStep(large);
     }
 
-    void SetPosition(int position) override
-    {
-        setValue(position);
-    }
+    void SetPosition(int position) override { setValue(position); }
 
     void SetAccessibleName(const std::string& name) override
     {
@@ -116,8 +115,7 @@ protected:
             triggerAction(SliderSingleStepAdd);
             event->accept();
             return;
-        default:
-            QScrollBar::keyPressEvent(event);
+        default: QScrollBar::keyPressEvent(event);
         }
     }
 
@@ -143,7 +141,8 @@ protected:
         for (const MenuChoice& choice : kMenu) {
             if (choice.SeparatorBefore)
                 menu.addSeparator();
-            menu.addAction(QString::fromLatin1(choice.Text))->setData(static_cast<int>(choice.Code));
+            menu.addAction(QString::fromLatin1(choice.Text))
+                ->setData(static_cast<int>(choice.Code));
         }
         const QAction* chosen = menu.exec(event->globalPos());
         event->accept();
@@ -187,8 +186,10 @@ private:
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        const QRect groove = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, this);
-        const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const QRect groove = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarGroove, this);
+        const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                    QStyle::SC_ScrollBarSlider, this);
         const int span = groove.width() - thumb.width();
         const int at = std::clamp(x - groove.left() - thumb.width() / 2, 0, span);
         return QStyle::sliderValueFromPosition(minimum(), maximum(), at, span);

@@ -65,7 +65,8 @@ void ReadyFontsHereOrEnd()
 {
     if (!AddressSpaceLeft(kFontRoom)) {
         const std::string limit = AddressSpaceLimit();
-        TellOnStandardError("too little memory left to read the fonts" + (limit.empty() ? "" : ": " + limit));
+        TellOnStandardError("too little memory left to read the fonts" +
+                            (limit.empty() ? "" : ": " + limit));
         std::_Exit(EXIT_FAILURE);
     }
     FcInit();

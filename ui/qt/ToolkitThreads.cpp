@@ -98,7 +98,8 @@ std::string NoThreadsMessage()
 {
     const std::string limit = AddressSpaceLimit();
     return "the toolkit (Qt) cannot start the threads it needs: " +
-           (limit.empty() ? "too little memory for their stacks (ulimit -s, ulimit -v) or too many threads (ulimit -u)"
+           (limit.empty() ? "too little memory for their stacks (ulimit -s, ulimit -v) or too many "
+                            "threads (ulimit -u)"
                           : "too little memory: " + limit);
 }
 

@@ -28,14 +28,15 @@ struct Census {
 
 constexpr std::uint32_t kOutputVersion = 4;
 
-void OnGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                const char*, const char*, std::int32_t transform)
+void OnGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                std::int32_t, const char*, const char*, std::int32_t transform)
 {
     // 90, 270 and their flipped forms are the odd ones.
     static_cast<Output*>(data)->Mode.Turned = (transform & 1) != 0;
 }
 
-void OnMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t)
+void OnMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
+            std::int32_t)
 {
     if (flags & WL_OUTPUT_MODE_CURRENT) {
         auto& mode = static_cast<Output*>(data)->Mode;
@@ -54,16 +55,19 @@ void OnName(void* data, wl_output*, const char* name)
 
 void OnDescription(void*, wl_output*, const char*) {}
 
-const wl_output_listener kOutputListener{OnGeometry, OnMode, OnDone, OnScale, OnName, OnDescription};
+const wl_output_listener kOutputListener{OnGeometry, OnMode, OnDone,
+                                         OnScale,    OnName, OnDescription};
 
-void OnGlobal(void* data, wl_registry* registry, std::uint32_t id, const char* interface, std::uint32_t version)
+void OnGlobal(void* data, wl_registry* registry, std::uint32_t id, const char* interface,
+              std::uint32_t version)
 {
     auto& census = *static_cast<Census*>(data);
     if (std::strcmp(interface, "wp_fractional_scale_manager_v1") == 0) {
         census.FractionalScales = true;
     } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= kOutputVersion) {
         auto output = std::make_unique<Output>();
-        output->Proxy = static_cast<wl_output*>(wl_registry_bind(registry, id, &wl_output_interface, kOutputVersion));
+        output->Proxy = static_cast<wl_output*>(
+            wl_registry_bind(registry, id, &wl_output_interface, kOutputVersion));
         if (output->Proxy == nullptr)
             return;
         wl_output_add_listener(output->Proxy, &kOutputListener, output.get());

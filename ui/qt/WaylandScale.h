@@ -12,7 +12,7 @@ namespace ui::qt {
 
 // What a compositor told of one output, in its own units.
 struct OutputMode {
-    int Width = 0;   // the current mode, in device pixels
+    int Width = 0;  // the current mode, in device pixels
     int Height = 0;
     bool Turned = false;  // rotated a quarter turn: width and height swap
 };

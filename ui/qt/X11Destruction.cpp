@@ -51,7 +51,8 @@ std::shared_ptr<void> WatchForeignDestruction(QWidget& window, std::function<voi
 {
     if (X11Connection() == nullptr)
         return nullptr;
-    return std::make_shared<DestructionWatch>(static_cast<xcb_window_t>(window.winId()), std::move(destroyed));
+    return std::make_shared<DestructionWatch>(static_cast<xcb_window_t>(window.winId()),
+                                              std::move(destroyed));
 }
 
 }  // namespace ui::qt

@@ -42,7 +42,8 @@ constexpr std::uint32_t kDecorMaximize = 1u << 6;
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(reply);
@@ -68,7 +69,8 @@ std::string WindowManagerName(xcb_connection_t* connection)
         return value;
     };
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::string check = property(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    const std::string check =
+        property(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (check.size() != sizeof(xcb_window_t))
         return {};
     xcb_window_t window = 0;
@@ -155,8 +157,9 @@ void SetFixedFrameHints(QWidget& window)
         0,
         0,
     };
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        atom, atom, 32, sizeof hints / 4, &hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), atom, atom, 32, sizeof hints / 4,
+                        &hints);
     xcb_flush(connection);
 }
 
@@ -177,9 +180,9 @@ void SetProgramIcon(QWidget& window)
     const xcb_atom_t atom = Atom(connection, "_NET_WM_ICON");
     if (atom == XCB_ATOM_NONE)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        atom, XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(pixels.size() / 4),
-                        pixels.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), atom, XCB_ATOM_CARDINAL, 32,
+                        static_cast<std::uint32_t>(pixels.size() / 4), pixels.constData());
     xcb_flush(connection);
 }
 

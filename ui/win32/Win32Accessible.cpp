@@ -18,12 +18,12 @@ struct OleFunctions {
     decltype(&CoInitializeEx) InitializeCom = nullptr;
     bool Loaded() const
     {
-        return CreateStandard != nullptr && ToLresult != nullptr && AllocString != nullptr && InitializeCom != nullptr;
+        return CreateStandard != nullptr && ToLresult != nullptr && AllocString != nullptr &&
+               InitializeCom != nullptr;
     }
 };
 
-template <class Fn>
-Fn Function(const wchar_t* library, const char* name)
+template <class Fn> Fn Function(const wchar_t* library, const char* name)
 {
     HMODULE module = LoadLibraryW(library);
     if (module == nullptr)
@@ -55,7 +55,10 @@ VARIANT Long(long value)
 // Windows' object for the client area, answering for the pictures itself.
 class ClientObject final : public IAccessible {
 public:
-    ClientObject(ClientAccessibility& owner, IAccessible* standard) : Owner_(&owner), Standard_(standard) {}
+    ClientObject(ClientAccessibility& owner, IAccessible* standard)
+        : Owner_(&owner), Standard_(standard)
+    {
+    }
 
     void Disconnect() { Owner_ = nullptr; }
 
@@ -72,7 +75,10 @@ public:
         *out = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&References_)); }
+    ULONG STDMETHODCALLTYPE AddRef() override
+    {
+        return static_cast<ULONG>(InterlockedIncrement(&References_));
+    }
     ULONG STDMETHODCALLTYPE Release() override
     {
         const LONG left = InterlockedDecrement(&References_);
@@ -82,7 +88,10 @@ public:
     }
 
     // ---- IDispatch: Windows' object's.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return Standard_->GetTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        return Standard_->GetTypeInfoCount(count);
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override
     {
         return Standard_->GetTypeInfo(index, locale, info);
@@ -92,20 +101,26 @@ public:
     {
         return Standard_->GetIDsOfNames(id, names, count, locale, ids);
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* exception, UINT* argument) override
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags,
+                                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                                     UINT* argument) override
     {
         return Standard_->Invoke(member, id, locale, flags, params, result, exception, argument);
     }
 
     // ---- IAccessible: a picture's child id is answered here, the rest by
     // Windows' object.
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return Standard_->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
+    {
+        return Standard_->get_accParent(parent);
+    }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
     {
         if (count == nullptr)
             return E_POINTER;
-        *count = Owner_ != nullptr ? Owner_->FirstPictureId() - 1 + static_cast<long>(Owner_->Pictures().size()) : 0;
+        *count = Owner_ != nullptr
+                     ? Owner_->FirstPictureId() - 1 + static_cast<long>(Owner_->Pictures().size())
+                     : 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
@@ -133,7 +148,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override
     {
-        return PictureOf(child) == nullptr ? Standard_->get_accDescription(child, text) : Nothing(text);
+        return PictureOf(child) == nullptr ? Standard_->get_accDescription(child, text)
+                                           : Nothing(text);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
@@ -159,26 +175,34 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
     {
-        return PictureOf(child) == nullptr ? Standard_->get_accHelpTopic(file, child, topic) : Nothing(file);
+        return PictureOf(child) == nullptr ? Standard_->get_accHelpTopic(file, child, topic)
+                                           : Nothing(file);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override
     {
-        return PictureOf(child) == nullptr ? Standard_->get_accKeyboardShortcut(child, text) : Nothing(text);
+        return PictureOf(child) == nullptr ? Standard_->get_accKeyboardShortcut(child, text)
+                                           : Nothing(text);
     }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return Standard_->get_accFocus(child); }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override
+    {
+        return Standard_->get_accFocus(child);
+    }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override
     {
         return Standard_->get_accSelection(children);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* text) override
     {
-        return PictureOf(child) == nullptr ? Standard_->get_accDefaultAction(child, text) : Nothing(text);
+        return PictureOf(child) == nullptr ? Standard_->get_accDefaultAction(child, text)
+                                           : Nothing(text);
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override
     {
-        return PictureOf(child) == nullptr ? Standard_->accSelect(flags, child) : DISP_E_MEMBERNOTFOUND;
+        return PictureOf(child) == nullptr ? Standard_->accSelect(flags, child)
+                                           : DISP_E_MEMBERNOTFOUND;
     }
-    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                          VARIANT child) override
     {
         const ClientAccessibility::Picture* picture = PictureOf(child);
         if (picture == nullptr)
@@ -195,13 +219,15 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
     {
-        return PictureOf(start) == nullptr ? Standard_->accNavigate(direction, start, end) : DISP_E_MEMBERNOTFOUND;
+        return PictureOf(start) == nullptr ? Standard_->accNavigate(direction, start, end)
+                                           : DISP_E_MEMBERNOTFOUND;
     }
     // The child windows lie over the pictures.
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override
     {
         const HRESULT hit = Standard_->accHitTest(x, y, child);
-        if (hit != S_OK || child == nullptr || child->vt != VT_I4 || child->lVal != CHILDID_SELF || Owner_ == nullptr)
+        if (hit != S_OK || child == nullptr || child->vt != VT_I4 || child->lVal != CHILDID_SELF ||
+            Owner_ == nullptr)
             return hit;
         POINT at{x, y};
         ScreenToClient(Owner_->Window(), &at);
@@ -216,7 +242,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
-        return PictureOf(child) == nullptr ? Standard_->accDoDefaultAction(child) : DISP_E_MEMBERNOTFOUND;
+        return PictureOf(child) == nullptr ? Standard_->accDoDefaultAction(child)
+                                           : DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override
     {
@@ -240,8 +267,9 @@ private:
             return nullptr;
         const long index = child.lVal - Owner_->FirstPictureId();
         const auto& pictures = Owner_->Pictures();
-        return index >= 0 && index < static_cast<long>(pictures.size()) ? &pictures[static_cast<std::size_t>(index)]
-                                                                        : nullptr;
+        return index >= 0 && index < static_cast<long>(pictures.size())
+                   ? &pictures[static_cast<std::size_t>(index)]
+                   : nullptr;
     }
 
     static HRESULT Nothing(BSTR* text)
@@ -265,7 +293,8 @@ long ClientAccessibility::FirstPictureId() const
 {
     // Windows' object counts the child windows as its children, 1 on.
     long windows = 0;
-    for (HWND child = GetWindow(Window_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = GetWindow(Window_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
         ++windows;
     return windows + 1;
 }
@@ -274,7 +303,8 @@ void ClientAccessibility::SetPictures(const std::vector<AccessiblePicture>& pict
 {
     std::vector<Picture> told;
     for (const AccessiblePicture& p : pictures)
-        told.push_back({Widen(p.Name), {p.Bounds.Left, p.Bounds.Top, p.Bounds.Right, p.Bounds.Bottom}});
+        told.push_back(
+            {Widen(p.Name), {p.Bounds.Left, p.Bounds.Top, p.Bounds.Right, p.Bounds.Bottom}});
     const std::vector<Picture> before = std::exchange(Pictures_, std::move(told));
     const long first = FirstPictureId();
     for (std::size_t i = 0; i < Pictures_.size() && i < before.size(); ++i) {

@@ -42,10 +42,7 @@ public:
         }
     }
 
-    void QuitMessageLoop() override
-    {
-        PostQuitMessage(0);
-    }
+    void QuitMessageLoop() override { PostQuitMessage(0); }
 
     void ShowErrorBox(const std::string& title, const std::string& message) override
     {
@@ -60,16 +57,14 @@ public:
         ui::win32::SetScreenCursor(cursor);
     }
 
-    int PrimaryScreenDpi() override
-    {
-        return ui::win32::ScreenDpi();
-    }
+    int PrimaryScreenDpi() override { return ui::win32::ScreenDpi(); }
 
     std::string ProgramName() override
     {
         std::wstring path(MAX_PATH, L'\0');
         for (;;) {
-            const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            const DWORD length =
+                GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
             if (length == 0)
                 return "ruler";
             if (length < path.size()) {
@@ -86,10 +81,7 @@ public:
         return name.empty() ? std::string("ruler") : ui::win32::Narrow(name);
     }
 
-    std::string ToolkitName() override
-    {
-        return "Win32";
-    }
+    std::string ToolkitName() override { return "Win32"; }
 
     std::unique_ptr<ui::FormPeer> CreateFormPeer(TForm& form) override
     {

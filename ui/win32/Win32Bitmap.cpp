@@ -37,8 +37,8 @@ GdiObject MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
     info.Header.biCompression = BI_RGB;
     info.Header.biClrUsed = bitCount == 1 ? 2 : 0;
     *bits = nullptr;
-    GdiObject made(CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info),
-                                    DIB_RGB_COLORS, bits, nullptr, 0));
+    GdiObject made(CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                    bits, nullptr, 0));
     if (*bits == nullptr)
         made.Reset();
     return made;
@@ -91,7 +91,8 @@ public:
         FullDib_ = MakeDib(Dc_.Get(), width, height, 32, &bits);
         if (FullDib_.Get() == nullptr)
             CannotMakeBitmap(width, height);
-        return {static_cast<std::uint32_t*>(bits), static_cast<std::ptrdiff_t>(std::max(width, 1)) * 4};
+        return {static_cast<std::uint32_t*>(bits),
+                static_cast<std::ptrdiff_t>(std::max(width, 1)) * 4};
     }
 
     void DropBits() override
@@ -202,11 +203,10 @@ private:
             const int pitch = font.Pitch == fpFixed      ? FIXED_PITCH
                               : font.Pitch == fpVariable ? VARIABLE_PITCH
                                                          : DEFAULT_PITCH;
-            HFONT made = CreateFontW(-MulDiv(font.Size, kBitmapDpi, 72), 0, 0, 0, FW_NORMAL, FALSE,
-                                     FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                     CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                                     static_cast<DWORD>(pitch | FF_DONTCARE),
-                                     Widen(font.Name).c_str());
+            HFONT made = CreateFontW(
+                -MulDiv(font.Size, kBitmapDpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                static_cast<DWORD>(pitch | FF_DONTCARE), Widen(font.Name).c_str());
             if (made == nullptr)
                 throw std::runtime_error("cannot make the font '" + font.Name + "'");
             // The old font is let go of before it is deleted.
@@ -223,7 +223,8 @@ void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& 
                 int fromY)
 {
     // Every store is this backend's: MakeBitmap below makes them all.
-    static_cast<const Win32PixelStore&>(bitmap.Store()).Blit(target, x, y, width, height, fromX, fromY);
+    static_cast<const Win32PixelStore&>(bitmap.Store())
+        .Blit(target, x, y, width, height, fromX, fromY);
 }
 
 std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill)

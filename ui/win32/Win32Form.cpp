@@ -22,20 +22,28 @@ namespace {
 TShiftState ShiftFrom(WPARAM keys)
 {
     TShiftState shift = 0;
-    if (keys & MK_SHIFT) shift |= ssShift;
-    if (keys & MK_CONTROL) shift |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-    if (keys & MK_LBUTTON) shift |= ssLeft;
-    if (keys & MK_RBUTTON) shift |= ssRight;
-    if (keys & MK_MBUTTON) shift |= ssMiddle;
+    if (keys & MK_SHIFT)
+        shift |= ssShift;
+    if (keys & MK_CONTROL)
+        shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0)
+        shift |= ssAlt;
+    if (keys & MK_LBUTTON)
+        shift |= ssLeft;
+    if (keys & MK_RBUTTON)
+        shift |= ssRight;
+    if (keys & MK_MBUTTON)
+        shift |= ssMiddle;
     return shift;
 }
 
 TMouseButton ButtonOf(UINT message)
 {
     switch (message) {
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return mbRight;
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: return mbMiddle;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return mbMiddle;
     default: return mbLeft;
     }
 }
@@ -61,8 +69,9 @@ class FormWindow final : public FormPeer {
 public:
     explicit FormWindow(TForm& form) : Form_(form)
     {
-        Window_ = CreateWindowExW(0, FormWindowClass(FormProc), L"", Style_, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Instance(), this);
+        Window_ =
+            CreateWindowExW(0, FormWindowClass(FormProc), L"", Style_, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Instance(), this);
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the form's window");
         Accessibility_ = std::make_unique<ClientAccessibility>(Window_);
@@ -177,14 +186,17 @@ public:
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
-            Form_.HandleMouseDown(ButtonOf(message), ShiftFrom(w), GET_X_LPARAM(l), GET_Y_LPARAM(l));
+            Form_.HandleMouseDown(ButtonOf(message), ShiftFrom(w), GET_X_LPARAM(l),
+                                  GET_Y_LPARAM(l));
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
             Form_.HandleMouseUp(ButtonOf(message), ShiftFrom(w), GET_X_LPARAM(l), GET_Y_LPARAM(l));
             return 0;
-        case WM_MOUSEMOVE: Form_.HandleMouseMove(ShiftFrom(w), GET_X_LPARAM(l), GET_Y_LPARAM(l)); return 0;
+        case WM_MOUSEMOVE:
+            Form_.HandleMouseMove(ShiftFrom(w), GET_X_LPARAM(l), GET_Y_LPARAM(l));
+            return 0;
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE: Form_.HandleCaptureLost(); break;
         case WM_SETCURSOR:

@@ -26,9 +26,9 @@ class ScrollBarControl final : public ScrollBarPeer {
 public:
     ScrollBarControl(TScrollBar& bar, HWND parent) : Bar_(bar)
     {
-        Window_ = CreateWindowExW(0, L"SCROLLBAR", nullptr,
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, 0, 0, 0, 0, parent,
-                                  nullptr, Instance(), nullptr);
+        Window_ =
+            CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ,
+                            0, 0, 0, 0, parent, nullptr, Instance(), nullptr);
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the scroll bar");
         SetWindowLongPtrW(Window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -136,8 +136,9 @@ bool DispatchScroll(HWND control, int request, int position16)
     if (control == nullptr)
         return false;
     const auto& live = LiveBars();
-    const auto bar = std::find_if(live.begin(), live.end(),
-                                  [control](const ScrollBarControl* b) { return b->Window() == control; });
+    const auto bar = std::find_if(live.begin(), live.end(), [control](const ScrollBarControl* b) {
+        return b->Window() == control;
+    });
     if (bar == live.end())
         return false;
     (*bar)->Notify(request, position16);

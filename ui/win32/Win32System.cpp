@@ -102,7 +102,8 @@ RECT WindowRectForClient(int width, int height, DWORD style, DWORD exStyle, int 
 {
     static const auto adjustForDpi = User32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
     RECT rect{0, 0, width, height};
-    if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi)))
+    if (adjustForDpi == nullptr ||
+        !adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi)))
         AdjustWindowRectEx(&rect, style, FALSE, exStyle);
     return rect;
 }

@@ -28,8 +28,7 @@ namespace ui::win32 {
 
 // A user32 function that not every Windows has, looked up at run time so
 // that the program still starts where it is missing; nullptr then.
-template <class Fn>
-Fn User32Function(const char* name)
+template <class Fn> Fn User32Function(const char* name)
 {
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     if (user32 == nullptr)

@@ -106,8 +106,8 @@ void OtherWindow::Activate()
                 XSync(Display_, False);
             }
         }
-        SendClientMessage(Display_, Window_, "_NET_ACTIVE_WINDOW", {2 /* from a pager */, CurrentTime},
-                          Recipient::WindowManager);
+        SendClientMessage(Display_, Window_, "_NET_ACTIVE_WINDOW",
+                          {2 /* from a pager */, CurrentTime}, Recipient::WindowManager);
         asked = true;
         return false;
     });

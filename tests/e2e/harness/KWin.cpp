@@ -32,7 +32,8 @@ std::optional<std::string> PrintedLine(const std::string& log, const std::string
 
 }  // namespace
 
-std::string RunKWinScript(const KWinSession& kwin, const std::string& appId, const std::string& body)
+std::string RunKWinScript(const KWinSession& kwin, const std::string& appId,
+                          const std::string& body)
 {
     static int scripts = 0;
     const std::string name = "ruler" + std::to_string(getpid()) + "_" + std::to_string(++scripts);
@@ -41,7 +42,8 @@ std::string RunKWinScript(const KWinSession& kwin, const std::string& appId, con
         // KWin 5 lists its windows as clients, KWin 6 as windows.
         std::ofstream out(path);
         out << "(function () {\n"
-            << "  var all = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
+            << "  var all = workspace.windowList ? workspace.windowList() : "
+               "workspace.clientList();\n"
             << "  var said = [];\n"
             << "  for (var i = 0; i < all.length; ++i) {\n"
             << "    var w = all[i];\n"
@@ -56,8 +58,9 @@ std::string RunKWinScript(const KWinSession& kwin, const std::string& appId, con
     const auto environment = EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + kwin.Bus});
     const auto call = [&](const std::string& object, const std::string& method,
                           const std::vector<std::string>& arguments) {
-        std::vector<std::string> command = {"gdbus", "call", "--session", "--dest", "org.kde.KWin",
-                                            "--object-path", object, "--method", method};
+        std::vector<std::string> command = {"gdbus",  "call",         "--session",
+                                            "--dest", "org.kde.KWin", "--object-path",
+                                            object,   "--method",     method};
         command.insert(command.end(), arguments.begin(), arguments.end());
         return RunForOutput(command, environment, 20s, "gdbus");
     };
@@ -83,10 +86,11 @@ std::string RunKWinScript(const KWinSession& kwin, const std::string& appId, con
 std::optional<KWinWindow> FindKWinWindow(const KWinSession& kwin, const std::string& appId)
 {
     // The buffer is the content area: KWin draws the frame around it.
-    std::istringstream words(RunKWinScript(
-        kwin, appId, "var g = w.bufferGeometry; "
-               "said.push(g.x, g.y, g.width, g.height, w.active, w.minimized, "
-               "encodeURIComponent(w.caption)); break;"));
+    std::istringstream words(
+        RunKWinScript(kwin, appId,
+                      "var g = w.bufferGeometry; "
+                      "said.push(g.x, g.y, g.width, g.height, w.active, w.minimized, "
+                      "encodeURIComponent(w.caption)); break;"));
     double x, y, width, height;
     std::string active, minimized, title;
     words >> x >> y >> width >> height >> active >> minimized >> title;
@@ -111,14 +115,16 @@ std::optional<KWinWindow> FindKWinWindow(const KWinSession& kwin, const std::str
 
 std::string WhyKWinTakesNoScreenshots(const KWinSession& kwin)
 {
-    const auto [status, text] = RunForOutput(
-        {"gdbus", "introspect", "--session", "--dest", "org.kde.KWin", "--object-path", "/org/kde/KWin/ScreenShot2"},
-        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + kwin.Bus}), 20s, "gdbus");
+    const auto [status, text] =
+        RunForOutput({"gdbus", "introspect", "--session", "--dest", "org.kde.KWin", "--object-path",
+                      "/org/kde/KWin/ScreenShot2"},
+                     EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + kwin.Bus}), 20s, "gdbus");
     if (status == 0 && text.find("org.kde.KWin.ScreenShot2") != std::string::npos)
         return "";
     // KWin 6 composites with OpenGL only on a GPU's render node; without,
     // it paints with QPainter, and its screenshot effect needs OpenGL.
-    return "KWin offers no screenshots here (no org.kde.KWin.ScreenShot2): it composites without OpenGL" +
+    return "KWin offers no screenshots here (no org.kde.KWin.ScreenShot2): it composites without "
+           "OpenGL" +
            std::string(std::filesystem::exists("/dev/dri") ? "" : " (no GPU: /dev/dri is missing)");
 }
 
@@ -135,13 +141,15 @@ void CloseKWinWindow(const KWinSession& kwin, const std::string& appId)
 
 void SetKWinMinimized(const KWinSession& kwin, const std::string& appId, bool minimized)
 {
-    RunKWinScript(kwin, appId, std::string("w.minimized = ") + (minimized ? "true" : "false") + ";");
+    RunKWinScript(kwin, appId,
+                  std::string("w.minimized = ") + (minimized ? "true" : "false") + ";");
     const bool done = WaitUntil(10s, 50ms, [&] {
         const auto window = FindKWinWindow(kwin, appId);
         return window && window->Minimized == minimized;
     });
     if (!done)
-        Fail(std::string("KWin did not ") + (minimized ? "minimize" : "show again") + " the window");
+        Fail(std::string("KWin did not ") + (minimized ? "minimize" : "show again") +
+             " the window");
 }
 
 Image CaptureKWin(const KWinSession& kwin, OutputScale scale, Point origin, Point size)
@@ -154,8 +162,8 @@ Image CaptureKWin(const KWinSession& kwin, OutputScale scale, Point origin, Poin
     const int bottom = static_cast<int>(std::ceil((origin.Y + size.Y) / scale.Factor()));
     const std::string path = ArtifactPath("capture", "ppm");
     const auto [status, text] = RunForOutput(
-        {kwin.ScreenshotProgram, std::to_string(left), std::to_string(top), std::to_string(right - left),
-         std::to_string(bottom - top), path},
+        {kwin.ScreenshotProgram, std::to_string(left), std::to_string(top),
+         std::to_string(right - left), std::to_string(bottom - top), path},
         EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + kwin.Bus}), 20s, "kwin_capture");
     if (status != 0)
         Fail("kwin_capture failed with status " + std::to_string(status) + ":\n" + text);

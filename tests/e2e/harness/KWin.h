@@ -31,7 +31,8 @@ struct KWinWindow {
 
 // Runs `body` for each window with this app_id (as `w`), which may push
 // words onto `said`; returns them, as the script printed them on one line.
-std::string RunKWinScript(const KWinSession& kwin, const std::string& appId, const std::string& body);
+std::string RunKWinScript(const KWinSession& kwin, const std::string& appId,
+                          const std::string& body);
 std::optional<KWinWindow> FindKWinWindow(const KWinSession& kwin, const std::string& appId);
 void SetKWinMaximized(const KWinSession& kwin, const std::string& appId, bool maximized);
 // Returns once KWin reports the window so.

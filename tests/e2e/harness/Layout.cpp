@@ -60,7 +60,8 @@ std::string KeepPicture(const Image& image, const std::string& label)
 std::string ExplainStrip(const Reference& reference, const Image& shot, int offset, int width)
 {
     std::ostringstream message;
-    message << "expected the strip at offset " << offset << " in a " << width << "-pixel viewport; ";
+    message << "expected the strip at offset " << offset << " in a " << width
+            << "-pixel viewport; ";
     if (shot.Width < width || shot.Height < kStripRows)
         return message.str() + "the client area is only " + std::to_string(shot.Width) + "x" +
                std::to_string(shot.Height);
@@ -73,8 +74,9 @@ std::string ExplainStrip(const Reference& reference, const Image& shot, int offs
     for (int y = 0, done = 0; y < kStripRows && !done; ++y)
         for (int x = 0; x < width && !done; ++x)
             if (view.At(x, y) != expected.At(x, y)) {
-                message << std::hex << "; first difference at (" << std::dec << x << "," << y << std::hex
-                        << "): 0x" << view.At(x, y) << " instead of 0x" << expected.At(x, y) << std::dec;
+                message << std::hex << "; first difference at (" << std::dec << x << "," << y
+                        << std::hex << "): 0x" << view.At(x, y) << " instead of 0x"
+                        << expected.At(x, y) << std::dec;
                 done = 1;
             }
     message << "\n  screenshot: " << KeepPicture(shot, "actual")

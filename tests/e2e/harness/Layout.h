@@ -41,8 +41,8 @@ struct Geometry {
 // column; the runs of other columns are the left arrow button (with the
 // thumb when it is at the start), the thumb, and the right arrow button.
 struct ThumbScan {
-    int ArrowWidth = 0;   // of the right arrow button, taken for both
-    int ThumbRight = -1;  // client x of the thumb's last column
+    int ArrowWidth = 0;               // of the right arrow button, taken for both
+    int ThumbRight = -1;              // client x of the thumb's last column
     std::vector<bool> GrooveColumns;  // by client x - bar left
     int BarLeft = 0;
 

@@ -20,18 +20,19 @@ constexpr std::uint32_t kFrameColour = Rgb(239, 239, 239);
 
 }  // namespace
 
-CastReader::CastReader(const std::string& node, const std::string& bus, const std::string& runtimeDir,
-                       Point output)
+CastReader::CastReader(const std::string& node, const std::string& bus,
+                       const std::string& runtimeDir, Point output)
     : Directory_(runtimeDir + "/cast"), Log_(ArtifactPath("cast", "log")), Output_(output)
 {
     std::filesystem::create_directories(Directory_);
     // The last few frames, each a file of raw RGB pixels.
     Reader_ = std::make_unique<Process>(
-        std::vector<std::string>{"gst-launch-1.0", "-q", "pipewiresrc", "path=" + node, "!", "videoconvert", "!",
-                                 "video/x-raw,format=RGB", "!", "multifilesink",
-                                 "location=" + Directory_ + "/%08d.rgb", "max-files=4"},
-        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_RUNTIME_DIR=" + runtimeDir}), std::string(), -1,
-        Log_);
+        std::vector<std::string>{"gst-launch-1.0", "-q", "pipewiresrc", "path=" + node, "!",
+                                 "videoconvert", "!", "video/x-raw,format=RGB", "!",
+                                 "multifilesink", "location=" + Directory_ + "/%08d.rgb",
+                                 "max-files=4"},
+        EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_RUNTIME_DIR=" + runtimeDir}),
+        std::string(), -1, Log_);
 }
 
 CastReader::~CastReader()
@@ -108,7 +109,8 @@ std::optional<QtFrame> FindQtFrame(const Image& screen)
     if (contentLeft < 0)
         return std::nullopt;
     const int border = contentLeft - left;
-    return QtFrame{{contentLeft, contentTop}, {right - border + 1 - contentLeft, bottom - border + 1 - contentTop}};
+    return QtFrame{{contentLeft, contentTop},
+                   {right - border + 1 - contentLeft, bottom - border + 1 - contentTop}};
 }
 
 }  // namespace e2e

@@ -25,7 +25,8 @@ public:
     // `node`: the cast's PipeWire node; `bus` and `runtimeDir` mutter's
     // session bus and where PipeWire's socket is; `output` the monitor's
     // size in device pixels.
-    CastReader(const std::string& node, const std::string& bus, const std::string& runtimeDir, Point output);
+    CastReader(const std::string& node, const std::string& bus, const std::string& runtimeDir,
+               Point output);
     ~CastReader();
     CastReader(const CastReader&) = delete;
     CastReader& operator=(const CastReader&) = delete;

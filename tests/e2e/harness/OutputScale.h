@@ -30,7 +30,8 @@ public:
     // A logical box's size in device pixels, each edge rounded on its own.
     Point DeviceSize(Point logicalOrigin, Point logicalSize) const
     {
-        const Point end = ToDevice(Point{logicalOrigin.X + logicalSize.X, logicalOrigin.Y + logicalSize.Y});
+        const Point end =
+            ToDevice(Point{logicalOrigin.X + logicalSize.X, logicalOrigin.Y + logicalSize.Y});
         const Point start = ToDevice(logicalOrigin);
         return {end.X - start.X, end.Y - start.Y};
     }

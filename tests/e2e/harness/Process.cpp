@@ -72,8 +72,8 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     Spawn(argv, environment, redirections);
 }
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int input,
-                 int output, const std::string& errorPath)
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 int input, int output, const std::string& errorPath)
 {
     Redirections redirections;
     redirections.Input = input;
@@ -82,8 +82,8 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     Spawn(argv, environment, redirections);
 }
 
-void Process::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                    const Redirections& redirections)
+void Process::Spawn(const std::vector<std::string>& argv,
+                    const std::vector<std::string>& environment, const Redirections& redirections)
 {
     if (argv.empty())
         Fail("no command to run");
@@ -121,7 +121,8 @@ void Process::Spawn(const std::vector<std::string>& argv, const std::vector<std:
     Trace("start " + Joined(argv));
     auto args = CStrings(argv);
     auto env = CStrings(environment);
-    const int error = posix_spawnp(&Pid_, argv[0].c_str(), &actions, &attributes, args.data(), env.data());
+    const int error =
+        posix_spawnp(&Pid_, argv[0].c_str(), &actions, &attributes, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
@@ -175,8 +176,9 @@ int RunCommand(const std::vector<std::string>& argv, const std::vector<std::stri
     return -1;
 }
 
-CommandOutput RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                           Clock::duration timeout, const std::string& label)
+CommandOutput RunForOutput(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment, Clock::duration timeout,
+                           const std::string& label)
 {
     // The command's output is appended to the log: one left by a test that
     // was killed would come first.
@@ -200,8 +202,8 @@ void ShowLogIfFailed(const std::string& path, const std::string& what)
     if (::testing::Test::HasFailure()) {
         const std::string text = ReadText(path);
         if (!text.empty())
-            std::fprintf(stderr, "---- output of %s\n%s%s---- end of %s\n", what.c_str(), text.c_str(),
-                         text.back() == '\n' ? "" : "\n", what.c_str());
+            std::fprintf(stderr, "---- output of %s\n%s%s---- end of %s\n", what.c_str(),
+                         text.c_str(), text.back() == '\n' ? "" : "\n", what.c_str());
     }
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
@@ -212,7 +214,8 @@ void RunOrFail(const std::vector<std::string>& argv, const std::vector<std::stri
 {
     const auto [status, output] = RunForOutput(argv, environment, timeout, label);
     if (status != 0)
-        Fail(what + " failed with status " + std::to_string(status) + (output.empty() ? "" : ":\n" + output));
+        Fail(what + " failed with status " + std::to_string(status) +
+             (output.empty() ? "" : ":\n" + output));
 }
 
 }  // namespace e2e

@@ -23,8 +23,8 @@ public:
             const std::string& stdinPath = {}, int keepFd = -1, const std::string& outputPath = {});
     // Standard input and output are copies of `input` and `output` (pipe
     // ends the caller keeps and closes); standard error goes to `errorPath`.
-    Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int input,
-            int output, const std::string& errorPath);
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            int input, int output, const std::string& errorPath);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -72,8 +72,9 @@ struct CommandOutput {
     int Status;
     std::string Text;
 };
-CommandOutput RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                           Clock::duration timeout, const std::string& label);
+CommandOutput RunForOutput(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment, Clock::duration timeout,
+                           const std::string& label);
 
 // Runs a command to completion (RunForOutput); fails, with its output,
 // unless it ends with status 0. `what` names the command in the message.

@@ -6,9 +6,11 @@
 
 namespace e2e {
 
-std::unique_ptr<Process> ProgramWindow::Launch(const Target& target, const std::vector<std::string>& environment,
+std::unique_ptr<Process> ProgramWindow::Launch(const Target& target,
+                                               const std::vector<std::string>& environment,
                                                const std::string& log, Clock::duration timeout,
-                                               const std::function<bool()>& shown, const std::string& window)
+                                               const std::function<bool()>& shown,
+                                               const std::string& window)
 {
     if (target.Command.empty())
         Fail("no program given for target " + target.Name);
@@ -30,7 +32,8 @@ std::unique_ptr<Process> ProgramWindow::Launch(const Target& target, const std::
     Fail("no " + window + " appeared");
 }
 
-Image ProgramWindow::WaitFor(const std::function<bool(const Image&)>& done, Clock::duration timeout) const
+Image ProgramWindow::WaitFor(const std::function<bool(const Image&)>& done,
+                             Clock::duration timeout) const
 {
     Image shot;
     WaitUntil(timeout, 20ms, [&] {

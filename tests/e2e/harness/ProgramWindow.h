@@ -43,7 +43,8 @@ public:
 
     // Waits (bounded) until `done` holds for a fresh screenshot; returns the
     // last screenshot taken either way.
-    Image WaitFor(const std::function<bool(const Image&)>& done, Clock::duration timeout = 10s) const;
+    Image WaitFor(const std::function<bool(const Image&)>& done,
+                  Clock::duration timeout = 10s) const;
     // Moves in `steps` equal parts from wherever the pointer is.
     void GlideTo(int x, int y, int steps = 8) const;
 
@@ -52,9 +53,11 @@ protected:
     // and waits (bounded) until `shown` holds; fails, with that output, when
     // the program ends first, and when nothing has shown by then. `window`
     // names what is waited for.
-    static std::unique_ptr<Process> Launch(const Target& target, const std::vector<std::string>& environment,
+    static std::unique_ptr<Process> Launch(const Target& target,
+                                           const std::vector<std::string>& environment,
                                            const std::string& log, Clock::duration timeout,
-                                           const std::function<bool()>& shown, const std::string& window);
+                                           const std::function<bool()>& shown,
+                                           const std::string& window);
     // Painting follows the handling of input: waits until the picture has
     // held still over `looks` more screenshots (bounded); returns the last.
     Image HoldStill(int looks, Clock::duration timeout) const;

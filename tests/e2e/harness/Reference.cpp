@@ -31,8 +31,9 @@ const Reference& Reference::For(const XServer& server, const Target& target)
     return *slot;
 }
 
-Image Reference::Render(std::vector<std::string> command, const std::vector<std::string>& environment,
-                        const std::string& setup, const std::vector<std::string>& after)
+Image Reference::Render(std::vector<std::string> command,
+                        const std::vector<std::string>& environment, const std::string& setup,
+                        const std::vector<std::string>& after)
 {
     // Each scenario is a process of its own, and a rendering costs more than
     // a short scenario under a sanitizer or Wine: the first process to render
@@ -43,8 +44,10 @@ Image Reference::Render(std::vector<std::string> command, const std::vector<std:
         std::error_code error;
         const auto size = std::filesystem::file_size(word, error);
         const auto written = std::filesystem::last_write_time(word, error);
-        key += "|" + word + (error ? "" : "@" + std::to_string(size) + "@" +
-                                              std::to_string(written.time_since_epoch().count()));
+        key += "|" + word +
+               (error ? ""
+                      : "@" + std::to_string(size) + "@" +
+                            std::to_string(written.time_since_epoch().count()));
     }
     for (const auto& word : after)
         key += "|" + word;

@@ -31,8 +31,9 @@ public:
     // besides the programs on the command line and `after`, decides the
     // picture (the DPI, the target): a strip rendered for the same setup is
     // read back from the artifact directory instead, by every test process.
-    static Image Render(std::vector<std::string> command, const std::vector<std::string>& environment,
-                        const std::string& setup, const std::vector<std::string>& after = {});
+    static Image Render(std::vector<std::string> command,
+                        const std::vector<std::string>& environment, const std::string& setup,
+                        const std::vector<std::string>& after = {});
 
     const Image& Strip() const { return Strip_; }
     // The viewport (`width` x `height`) with the strip's left end at x =

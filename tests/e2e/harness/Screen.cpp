@@ -22,7 +22,8 @@ Image Grab(::Display* display, Window window, int x, int y, int width, int heigh
     int rootX = 0;
     int rootY = 0;
     Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                          &child);
     const int left = std::max(0, -rootX);
     const int top = std::max(0, -rootY);
     const int right = std::min(width, DisplayWidth(display, DefaultScreen(display)) - rootX);
@@ -42,8 +43,10 @@ Image Grab(::Display* display, Window window, int x, int y, int width, int heigh
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
         std::ostringstream what;
-        what << "cannot read the window's pixels for 2 s (" << (attributes.map_state == IsViewable ? "viewable" : "not viewable")
-             << ", " << attributes.width << "x" << attributes.height << " at " << rootX << "," << rootY << " on the screen)";
+        what << "cannot read the window's pixels for 2 s ("
+             << (attributes.map_state == IsViewable ? "viewable" : "not viewable") << ", "
+             << attributes.width << "x" << attributes.height << " at " << rootX << "," << rootY
+             << " on the screen)";
         Fail(what.str());
     }
     const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
@@ -51,7 +54,8 @@ Image Grab(::Display* display, Window window, int x, int y, int width, int heigh
                         shot->byte_order == LSBFirst;
     for (int row = 0; row < bottom - top; ++row) {
         if (direct) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(shot->data + row * shot->bytes_per_line);
+            const auto* line =
+                reinterpret_cast<const std::uint32_t*>(shot->data + row * shot->bytes_per_line);
             for (int column = 0; column < right - left; ++column)
                 image.At(left + column, top + row) = line[column] & 0xFFFFFF;
         } else {

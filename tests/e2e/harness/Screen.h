@@ -17,7 +17,7 @@ struct CursorImage {
     int Height = 0;
     int HotX = 0;
     int HotY = 0;
-    std::string Name;                  // empty when the cursor has none
+    std::string Name;                 // empty when the cursor has none
     std::vector<std::uint32_t> Argb;  // as XFixes reports it
     bool operator==(const CursorImage& other) const
     {

@@ -19,19 +19,24 @@ Session::Session(XServer& server, const Target& target, const std::string& capti
     Log_ = ArtifactPath("program", "log");
     std::vector<std::string> variables = target.Environment;
     variables.insert(variables.end(), environment.begin(), environment.end());
-    Program_ = Launch(target, server.ChildEnvironment(variables), Log_, 120s, [&] {
-        Client_ = FindViewable(Display_, DefaultRootWindow(Display_), caption);
-        return Client_ != 0;
-    }, "window '" + caption + "' on " + server.Name());
+    Program_ = Launch(
+        target, server.ChildEnvironment(variables), Log_, 120s,
+        [&] {
+            Client_ = FindViewable(Display_, DefaultRootWindow(Display_), caption);
+            return Client_ != 0;
+        },
+        "window '" + caption + "' on " + server.Name());
     Trace("window found");
     // A window manager may show the window before it has framed it: KWin
     // does, and until it has, the window's pixels cannot always be read.
     // Wine's own frames are not the window manager's.
-    if (server.Options().WindowManager && !target.OwnFrame &&
-        !WaitUntil(10s, 20ms, [&] { return Framed(Display_, Client_) && Viewable(Display_, Client_); }))
+    if (server.Options().WindowManager && !target.OwnFrame && !WaitUntil(10s, 20ms, [&] {
+            return Framed(Display_, Client_) && Viewable(Display_, Client_);
+        }))
         Fail("the window manager did not frame the window within 10 s");
     // Answers to pings go to the root window, with either of these masks.
-    XSelectInput(Display_, DefaultRootWindow(Display_), StructureNotifyMask | SubstructureNotifyMask);
+    XSelectInput(Display_, DefaultRootWindow(Display_),
+                 StructureNotifyMask | SubstructureNotifyMask);
     Settle();
     if (target.OwnFrame)
         LocateClientArea();
@@ -116,13 +121,15 @@ void Session::Ping() const
     static long serial = 1000;
     const long stamp = ++serial;
     SendClientMessage(Display_, Client_, "WM_PROTOCOLS",
-                      {static_cast<long>(ping), stamp, static_cast<long>(Client_)}, Recipient::Window);
+                      {static_cast<long>(ping), stamp, static_cast<long>(Client_)},
+                      Recipient::Window);
     const bool answered = WaitUntil(5s, 5ms, [&] {
         while (XPending(Display_) > 0) {
             XEvent reply;
             XNextEvent(Display_, &reply);
             if (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
-                static_cast<Atom>(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == stamp)
+                static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
+                reply.xclient.data.l[1] == stamp)
                 return true;
         }
         return false;
@@ -188,13 +195,15 @@ Point Session::RequestClientSize(Point size)
 {
     if (Target_.OwnFrame) {
         const Point client = ClientSize();
-        DragFrameCorner(Display_, WindowOrigin(), WindowSize(), {size.X - client.X, size.Y - client.Y});
+        DragFrameCorner(Display_, WindowOrigin(), WindowSize(),
+                        {size.X - client.X, size.Y - client.Y});
     } else {
         // The window manager answers with a ConfigureNotify, a synthetic one
         // when it grants nothing; a program that undoes a size it was given
         // asks for its own, which the window manager then applies.
         XSelectInput(Display_, Client_, StructureNotifyMask);
-        XResizeWindow(Display_, Client_, static_cast<unsigned>(size.X), static_cast<unsigned>(size.Y));
+        XResizeWindow(Display_, Client_, static_cast<unsigned>(size.X),
+                      static_cast<unsigned>(size.Y));
         Sync();
         std::optional<Point> answer;
         WaitUntil(5s, 5ms, [&] {
@@ -216,7 +225,8 @@ Point Session::RequestClientSize(Point size)
 Point Session::WaitForNewSize(Point before, std::optional<Point> expected)
 {
     Sync();
-    WaitUntil(10s, 20ms, [&] { return expected ? ClientSize() == *expected : ClientSize() != before; });
+    WaitUntil(10s, 20ms,
+              [&] { return expected ? ClientSize() == *expected : ClientSize() != before; });
     Settle();
     const Point after = ClientSize();
     Trace("client area " + std::to_string(after.X) + "x" + std::to_string(after.Y) + " at (" +
@@ -263,8 +273,8 @@ long Session::WmState() const
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long state = 0;
-    if (XGetWindowProperty(Display_, Client_, atom, 0, 1, False, atom, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(Display_, Client_, atom, 0, 1, False, atom, &type, &format, &count,
+                           &after, &data) == Success &&
         data != nullptr && format == 32 && count == 1)
         state = *reinterpret_cast<long*>(data);
     if (data != nullptr)
@@ -276,15 +286,17 @@ bool Session::MinimizeAndRestore()
 {
     constexpr long kNormalState = 1;
     constexpr long kIconicState = 3;
-    SendClientMessage(Display_, Client_, "WM_CHANGE_STATE", {kIconicState}, Recipient::WindowManager);
+    SendClientMessage(Display_, Client_, "WM_CHANGE_STATE", {kIconicState},
+                      Recipient::WindowManager);
     // Iconic, whether the window manager unmaps the window (openbox, xfwm4)
     // or keeps it mapped out of sight (mutter).
     if (!WaitUntil(10s, 20ms, [&] { return WmState() == kIconicState; }))
         return false;
     Trace("minimized");
-    SendClientMessage(Display_, Client_, "_NET_ACTIVE_WINDOW", {2 /* from a pager */, CurrentTime, 0},
-                      Recipient::WindowManager);
-    if (!WaitUntil(10s, 20ms, [&] { return WmState() == kNormalState && Viewable(Display_, Client_); }))
+    SendClientMessage(Display_, Client_, "_NET_ACTIVE_WINDOW",
+                      {2 /* from a pager */, CurrentTime, 0}, Recipient::WindowManager);
+    if (!WaitUntil(10s, 20ms,
+                   [&] { return WmState() == kNormalState && Viewable(Display_, Client_); }))
         return false;
     Trace("restored from minimized");
     Settle();

@@ -3,7 +3,6 @@
 #include "tests/e2e/harness/Support.h"
 #include "tests/e2e/harness/Target.h"
 
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,11 +25,11 @@ std::string MakeDirectory(const std::string& pattern)
 void WriteBlankCursor(const std::string& path)
 {
     std::vector<std::uint32_t> words = {
-        0x72756358,  // "Xcur"
-        16, 0x10000, 1,                   // header size, version, one entry
-        0xfffd0002, 24, 28,               // the entry: an image, size 24, at byte 28
-        36, 0xfffd0002, 24, 1, 1, 1, 0, 0, 0,  // image header: 1x1, hot spot 0,0
-        0,                                // its one pixel, transparent
+        0x72756358,                                    // "Xcur"
+        16,         0x10000,    1,                     // header size, version, one entry
+        0xfffd0002, 24,         28,                    // the entry: an image, size 24, at byte 28
+        36,         0xfffd0002, 24, 1, 1, 1, 0, 0, 0,  // image header: 1x1, hot spot 0,0
+        0,                                             // its one pixel, transparent
     };
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(words.data()),
@@ -45,16 +44,72 @@ void WriteBlankCursorTheme(const std::string& root)
     const std::string dir = root + "/blank/cursors";
     std::filesystem::create_directories(dir);
     WriteBlankCursor(dir + "/left_ptr");
-    for (const char* name :
-         {"default", "arrow", "top_left_arrow", "left_arrow", "size_hor", "sb_h_double_arrow", "h_double_arrow",
-          "ew-resize", "col-resize", "e-resize", "w-resize", "size_ver", "sb_v_double_arrow", "v_double_arrow",
-          "ns-resize", "row-resize", "n-resize", "s-resize", "text", "xterm", "ibeam", "pointer", "hand1",
-          "hand2", "pointing_hand", "wait", "watch", "progress", "left_ptr_watch", "half-busy", "not-allowed",
-          "forbidden", "crossed_circle", "grab", "openhand", "grabbing", "closedhand", "size_all", "fleur",
-          "all-scroll", "move", "cross", "crosshair", "split_h", "split_v", "copy", "link", "help",
-          "whats_this", "question_arrow", "nwse-resize", "nesw-resize", "size_fdiag", "size_bdiag",
-          "top_left_corner", "top_right_corner", "bottom_left_corner", "bottom_right_corner", "top_side",
-          "bottom_side", "left_side", "right_side", "ne-resize", "nw-resize", "se-resize", "sw-resize"})
+    for (const char* name : {"default",
+                             "arrow",
+                             "top_left_arrow",
+                             "left_arrow",
+                             "size_hor",
+                             "sb_h_double_arrow",
+                             "h_double_arrow",
+                             "ew-resize",
+                             "col-resize",
+                             "e-resize",
+                             "w-resize",
+                             "size_ver",
+                             "sb_v_double_arrow",
+                             "v_double_arrow",
+                             "ns-resize",
+                             "row-resize",
+                             "n-resize",
+                             "s-resize",
+                             "text",
+                             "xterm",
+                             "ibeam",
+                             "pointer",
+                             "hand1",
+                             "hand2",
+                             "pointing_hand",
+                             "wait",
+                             "watch",
+                             "progress",
+                             "left_ptr_watch",
+                             "half-busy",
+                             "not-allowed",
+                             "forbidden",
+                             "crossed_circle",
+                             "grab",
+                             "openhand",
+                             "grabbing",
+                             "closedhand",
+                             "size_all",
+                             "fleur",
+                             "all-scroll",
+                             "move",
+                             "cross",
+                             "crosshair",
+                             "split_h",
+                             "split_v",
+                             "copy",
+                             "link",
+                             "help",
+                             "whats_this",
+                             "question_arrow",
+                             "nwse-resize",
+                             "nesw-resize",
+                             "size_fdiag",
+                             "size_bdiag",
+                             "top_left_corner",
+                             "top_right_corner",
+                             "bottom_left_corner",
+                             "bottom_right_corner",
+                             "top_side",
+                             "bottom_side",
+                             "left_side",
+                             "right_side",
+                             "ne-resize",
+                             "nw-resize",
+                             "se-resize",
+                             "sw-resize"})
         std::filesystem::create_symlink("left_ptr", dir + "/" + name);
     std::filesystem::permissions(root, std::filesystem::perms(0755));
 }
@@ -89,9 +144,17 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
     // The scripts' compositor (tools/wayland-session): sway as an account of
     // its own, up once its IPC socket answers with the output configured.
     const std::string started = ArtifactPath("wayland-session", "out");
-    std::vector<std::string> start = {ToolPath("wayland-session"), "start", RuntimeDir_, Scale_.Text(), "--size",
-                                      std::to_string(options.Width) + "x" + std::to_string(options.Height),
-                                      "--config", config, "--cursors", CursorPath_};
+    std::vector<std::string> start = {ToolPath("wayland-session"),
+                                      "start",
+                                      RuntimeDir_,
+                                      Scale_.Text(),
+                                      "--size",
+                                      std::to_string(options.Width) + "x" +
+                                          std::to_string(options.Height),
+                                      "--config",
+                                      config,
+                                      "--cursors",
+                                      CursorPath_};
     if (options.Kind == CompositorKind::KWin) {
         start.insert(start.end(), {"--kwin", "--screenshots", options.ScreenshotProgram});
         Log_ = RuntimeDir_ + "/kwin.log";
@@ -113,15 +176,16 @@ Compositor::Compositor(const CompositorOptions& options) : Options_(options), Sc
     }
     const bool sway = options.Kind == CompositorKind::Sway;
     if (status != 0 || Socket_.empty() || (sway ? IpcSocket_.empty() : Bus_.empty()))
-        Fail("tools/wayland-session did not start " + Name() + " (status " + std::to_string(status) + "):\n" +
-             output);
+        Fail("tools/wayland-session did not start " + Name() + " (status " +
+             std::to_string(status) + "):\n" + output);
     Trace(Name() + " up in " + RuntimeDir_);
 }
 
 Compositor::~Compositor()
 {
     Cast_.reset();
-    RunCommand({ToolPath("wayland-session"), "stop", RuntimeDir_}, EnvironmentWith({}), 60s, {}, "/dev/null");
+    RunCommand({ToolPath("wayland-session"), "stop", RuntimeDir_}, EnvironmentWith({}), 60s, {},
+               "/dev/null");
     ShowLogIfFailed(Log_, Name());
     std::error_code ignored;
     std::filesystem::remove_all(RuntimeDir_, ignored);
@@ -130,7 +194,8 @@ Compositor::~Compositor()
 
 std::vector<std::string> Compositor::ClientEnvironment(const std::vector<std::string>& extra) const
 {
-    std::vector<std::string> session = {"WAYLAND_DISPLAY=" + Socket_, "XDG_RUNTIME_DIR=" + ClientRuntimeDir_,
+    std::vector<std::string> session = {"WAYLAND_DISPLAY=" + Socket_,
+                                        "XDG_RUNTIME_DIR=" + ClientRuntimeDir_,
                                         "XCURSOR_PATH=" + CursorPath_, "XCURSOR_THEME=blank"};
     // KWin's and mutter's clients share their session bus, as a desktop's do.
     if (!Bus_.empty())
@@ -146,7 +211,8 @@ std::string Compositor::Message(const std::vector<std::string>& arguments) const
     command.insert(command.end(), arguments.begin(), arguments.end());
     auto [status, text] = RunForOutput(command, EnvironmentWith({}), 20s, "swaymsg");
     if (status != 0)
-        Fail("'" + Joined(command) + "' failed with status " + std::to_string(status) + ":\n" + text);
+        Fail("'" + Joined(command) + "' failed with status " + std::to_string(status) + ":\n" +
+             text);
     return text;
 }
 
@@ -163,7 +229,8 @@ std::string Compositor::Query(const std::string& type, const std::vector<std::st
     auto [status, text] = RunForOutput(command, EnvironmentWith({}), 20s, "jq");
     std::filesystem::remove(reply);
     if (status != 0)
-        Fail("'" + Joined(command) + "' failed with status " + std::to_string(status) + ":\n" + text);
+        Fail("'" + Joined(command) + "' failed with status " + std::to_string(status) + ":\n" +
+             text);
     return text;
 }
 
@@ -173,8 +240,8 @@ void Compositor::SetScale(OutputScale scale)
         Fail("the output's scale is changed only on sway");
     Message({"output", "HEADLESS-1", "scale", scale.Text()});
     const bool applied = WaitUntil(10s, 20ms, [&] {
-        return std::atof(Query("get_outputs", {".[] | select(.name == \"HEADLESS-1\") | .scale"}).c_str()) ==
-               scale.Factor();
+        return std::atof(Query("get_outputs", {".[] | select(.name == \"HEADLESS-1\") | .scale"})
+                             .c_str()) == scale.Factor();
     });
     if (!applied)
         Fail("sway did not take the output scale " + scale.Text());
@@ -187,7 +254,8 @@ std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) co
         const auto found = FindKWinWindow(KWin(), appId);
         if (!found)
             return std::nullopt;
-        return WaylandWindow{found->Origin, found->Size, found->Active, found->Minimized, found->Caption};
+        return WaylandWindow{found->Origin, found->Size, found->Active, found->Minimized,
+                             found->Caption};
     }
     if (Options_.Kind == CompositorKind::Mutter) {
         const auto found = FindQtFrame(CaptureThroughMutter({0, 0}, OutputSize()));
@@ -198,11 +266,12 @@ std::optional<WaylandWindow> Compositor::FindWindow(const std::string& appId) co
         return WaylandWindow{found->Origin, found->Size, true, false, ""};
     }
     // x y width height focused, of the view's content area in the layout.
-    std::istringstream words(Query(
-        "get_tree", {"--arg", "id", appId,
-                     "first(.. | objects | select(.app_id? == $id)) | "
-                     "\"\\(.rect.x + .window_rect.x) \\(.rect.y + .window_rect.y) \\(.window_rect.width) "
-                     "\\(.window_rect.height) \\(.focused)\""}));
+    std::istringstream words(
+        Query("get_tree",
+              {"--arg", "id", appId,
+               "first(.. | objects | select(.app_id? == $id)) | "
+               "\"\\(.rect.x + .window_rect.x) \\(.rect.y + .window_rect.y) \\(.window_rect.width) "
+               "\\(.window_rect.height) \\(.focused)\""}));
     WaylandWindow window;
     std::string focused;
     words >> window.Origin.X >> window.Origin.Y >> window.Size.X >> window.Size.Y >> focused;

@@ -13,8 +13,8 @@
 #include "tests/e2e/harness/Process.h"
 
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,9 @@ enum class CompositorKind { Sway, KWin, Mutter };
 
 inline std::ostream& operator<<(std::ostream& out, CompositorKind kind)
 {
-    return out << (kind == CompositorKind::KWin ? "KWin" : kind == CompositorKind::Mutter ? "mutter" : "sway");
+    return out << (kind == CompositorKind::KWin     ? "KWin"
+                   : kind == CompositorKind::Mutter ? "mutter"
+                                                    : "sway");
 }
 
 struct CompositorOptions {
@@ -99,13 +101,13 @@ public:
 private:
     CompositorOptions Options_;
     OutputScale Scale_;
-    std::string RuntimeDir_;       // sway's, owned by its account
-    std::string ClientRuntimeDir_; // the clients', owned by us
+    std::string RuntimeDir_;        // sway's, owned by its account
+    std::string ClientRuntimeDir_;  // the clients', owned by us
     std::string CursorPath_;
-    std::string Socket_;           // the Wayland socket's path
+    std::string Socket_;  // the Wayland socket's path
     std::string IpcSocket_;
-    std::string Log_;              // sway's own output
-    std::string Bus_;              // KWin's or mutter's session bus
+    std::string Log_;  // sway's own output
+    std::string Bus_;  // KWin's or mutter's session bus
     std::unique_ptr<CastReader> Cast_;
     KWinSession KWin() const;
 };

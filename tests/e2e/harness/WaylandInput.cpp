@@ -31,9 +31,9 @@ unsigned ButtonCode(unsigned button)
 unsigned KeyCode(const std::string& keysym)
 {
     static const std::map<std::string, unsigned> codes = {
-        {"Home", 102}, {"Prior", 104}, {"Left", 105}, {"Right", 106}, {"End", 107}, {"Next", 109},
-        {"Escape", 1}, {"Return", 28}, {"space", 57}, {"Up", 103}, {"Down", 108}, {"F4", 62},
-        {"Alt_L", 56}, {"Super_L", 125},
+        {"Home", 102}, {"Prior", 104}, {"Left", 105},  {"Right", 106},   {"End", 107},
+        {"Next", 109}, {"Escape", 1},  {"Return", 28}, {"space", 57},    {"Up", 103},
+        {"Down", 108}, {"F4", 62},     {"Alt_L", 56},  {"Super_L", 125},
     };
     const auto found = codes.find(keysym);
     if (found == codes.end())

@@ -36,8 +36,8 @@ Image Capture(const Compositor& compositor, Point origin, Point size)
     const std::string log = ArtifactPath("grim", "log");
     const std::string geometry = std::to_string(left) + "," + std::to_string(top) + " " +
                                  std::to_string(right - left) + "x" + std::to_string(bottom - top);
-    const int status =
-        RunCommand({"grim", "-t", "ppm", "-g", geometry, path}, compositor.ClientEnvironment(), 20s, {}, log);
+    const int status = RunCommand({"grim", "-t", "ppm", "-g", geometry, path},
+                                  compositor.ClientEnvironment(), 20s, {}, log);
     const std::string grimOutput = ReadText(log);
     std::filesystem::remove(log);
     if (status != 0)

@@ -28,23 +28,28 @@ const Reference& WaylandReference(const Compositor& compositor, const Target& ta
     if (!kept) {
         if (target.ReferenceCommand.empty())
             Fail("no reference renderer given for target " + target.Name);
-        Image strip = Reference::Render(target.ReferenceCommand, ProgramEnvironment(compositor, target),
-                                        "wayland|" + target.Name + "|" + Joined(target.Environment));
+        Image strip =
+            Reference::Render(target.ReferenceCommand, ProgramEnvironment(compositor, target),
+                              "wayland|" + target.Name + "|" + Joined(target.Environment));
         kept = std::make_unique<Reference>(std::move(strip), Reference::kViewportColour);
     }
     return *kept;
 }
 
 WaylandSession::WaylandSession(Compositor& compositor, VirtualInput& input, const Target& target,
-                               const std::string& appId, const std::vector<std::string>& environment)
+                               const std::string& appId,
+                               const std::vector<std::string>& environment)
     : Compositor_(compositor), Input_(input), AppId_(appId)
 {
     Log_ = ArtifactPath("program", "log");
     std::optional<WaylandWindow> found;
-    Program_ = Launch(target, ProgramEnvironment(compositor, target, environment), Log_, 60s, [&] {
-        found = Compositor_.FindWindow(AppId_);
-        return found && found->Size.X > 0;
-    }, "window with app_id '" + AppId_ + "'");
+    Program_ = Launch(
+        target, ProgramEnvironment(compositor, target, environment), Log_, 60s,
+        [&] {
+            found = Compositor_.FindWindow(AppId_);
+            return found && found->Size.X > 0;
+        },
+        "window with app_id '" + AppId_ + "'");
     // sway gives a new window the keyboard focus; the keys the scenarios
     // send depend on it.
     const bool focused = WaitUntil(10s, 50ms, [&] {
@@ -54,8 +59,9 @@ WaylandSession::WaylandSession(Compositor& compositor, VirtualInput& input, cons
     if (!focused)
         Fail("the program's window did not get the keyboard focus");
     Window_ = *found;
-    Trace("window at " + std::to_string(Window_.Origin.X) + "," + std::to_string(Window_.Origin.Y) + ", " +
-          std::to_string(Window_.Size.X) + "x" + std::to_string(Window_.Size.Y) + " logical");
+    Trace("window at " + std::to_string(Window_.Origin.X) + "," + std::to_string(Window_.Origin.Y) +
+          ", " + std::to_string(Window_.Size.X) + "x" + std::to_string(Window_.Size.Y) +
+          " logical");
     Settle();
 }
 
@@ -164,8 +170,8 @@ Point WaylandSession::SetMaximized(bool maximized)
     });
     Settle();
     Window_ = Locate();
-    Trace(std::string(maximized ? "maximized" : "restored") + ": client area " + std::to_string(ClientSize().X) +
-          "x" + std::to_string(ClientSize().Y));
+    Trace(std::string(maximized ? "maximized" : "restored") + ": client area " +
+          std::to_string(ClientSize().X) + "x" + std::to_string(ClientSize().Y));
     return ClientSize();
 }
 

@@ -30,7 +30,8 @@ public:
     // Starts the program; returns once its window is mapped, holds the
     // keyboard focus and has stopped changing.
     WaylandSession(Compositor& compositor, VirtualInput& input, const Target& target,
-                   const std::string& appId = "ruler", const std::vector<std::string>& environment = {});
+                   const std::string& appId = "ruler",
+                   const std::vector<std::string>& environment = {});
     ~WaylandSession() override;
 
     Process& Program() override { return *Program_; }

@@ -64,7 +64,8 @@ void DragFrameCorner(_XDisplay* display, Point windowOrigin, Point windowSize, P
     ReleaseButton(display, 1);
 }
 
-void DoubleClickCaption(_XDisplay* display, Point windowOrigin, Point clientOrigin, Point clientSize)
+void DoubleClickCaption(_XDisplay* display, Point windowOrigin, Point clientOrigin,
+                        Point clientSize)
 {
     // The caption lies between the window's top edge and the client area,
     // away from the icon at its left and the buttons at its right.

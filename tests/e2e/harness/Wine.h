@@ -32,6 +32,7 @@ std::optional<FrameInsets> FindClientArea(const Image& window);
 // Drags the frame's bottom-right corner by `by`, as a user resizes it.
 void DragFrameCorner(_XDisplay* display, Point windowOrigin, Point windowSize, Point by);
 // Double-clicks the caption, which toggles the window's maximized state.
-void DoubleClickCaption(_XDisplay* display, Point windowOrigin, Point clientOrigin, Point clientSize);
+void DoubleClickCaption(_XDisplay* display, Point windowOrigin, Point clientOrigin,
+                        Point clientSize);
 
 }  // namespace e2e

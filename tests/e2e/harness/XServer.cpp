@@ -44,9 +44,10 @@ XServer::XServer(const ServerOptions& options) : Options_(options)
         command.insert(command.end(), {"--desktop-wm", options.Desktop});
     else if (options.WindowManager)
         command.insert(command.end(), {"--openbox-config", E2E_OPENBOX_CONFIG});
-    const std::string screen = std::to_string(options.Width) + "x" + std::to_string(options.Height) + "x24";
-    command.insert(command.end(),
-                   {"-screen", "0", screen, "-dpi", std::to_string(options.Dpi), "-nolisten", "tcp"});
+    const std::string screen =
+        std::to_string(options.Width) + "x" + std::to_string(options.Height) + "x24";
+    command.insert(command.end(), {"-screen", "0", screen, "-dpi", std::to_string(options.Dpi),
+                                   "-nolisten", "tcp"});
     static int started = 0;
     Log_ = ArtifactPath("xvfb-session-" + std::to_string(++started), "log");
     int fds[2];
@@ -93,11 +94,13 @@ XServer::XServer(const ServerOptions& options) : Options_(options)
         XSettingsConfig_ = ArtifactDirectory() + "/xsettingsd-" + number;
         WriteXSettings(options.Dpi);
         XSettings_ = std::make_unique<Process>(
-            std::vector<std::string>{"xsettingsd", "-c", XSettingsConfig_}, ChildEnvironment(), "", -1,
-            XSettingsConfig_ + ".log");
+            std::vector<std::string>{"xsettingsd", "-c", XSettingsConfig_}, ChildEnvironment(), "",
+            -1, XSettingsConfig_ + ".log");
         // The manager owns the screen's settings selection once it serves.
         const Atom selection = Intern(Display_, "_XSETTINGS_S0");
-        WaitUntil(30s, 20ms, [&] { return XGetSelectionOwner(Display_, selection) != 0 || !XSettings_->Running(); });
+        WaitUntil(30s, 20ms, [&] {
+            return XGetSelectionOwner(Display_, selection) != 0 || !XSettings_->Running();
+        });
         if (XGetSelectionOwner(Display_, selection) == 0)
             Fail("xsettingsd did not start on " + Name_);
     }
@@ -138,8 +141,8 @@ std::string XServer::WindowTree() const
     return RunForOutput({"xwininfo", "-root", "-tree", "-display", Name_}, ChildEnvironment(), 30s,
                         "window-tree" + Name_)
                .Text +
-           RunForOutput({"xprop", "-display", Name_, "-len", "64", "-name", "Form1"}, ChildEnvironment(), 30s,
-                        "form-properties" + Name_)
+           RunForOutput({"xprop", "-display", Name_, "-len", "64", "-name", "Form1"},
+                        ChildEnvironment(), 30s, "form-properties" + Name_)
                .Text;
 }
 

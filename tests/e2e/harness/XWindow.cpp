@@ -24,7 +24,8 @@ bool IsMutterFrame(::Display* display, Window window)
     XClassHint hint{};
     if (XGetClassHint(display, window, &hint) == 0)
         return false;
-    const bool frame = hint.res_class != nullptr && std::string(hint.res_class) == "mutter-x11-frames";
+    const bool frame =
+        hint.res_class != nullptr && std::string(hint.res_class) == "mutter-x11-frames";
     XFree(hint.res_name);
     XFree(hint.res_class);
     return frame;
@@ -73,9 +74,10 @@ bool Framed(::Display* display, Window window)
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool told = XGetWindowProperty(display, window, Intern(display, "_NET_FRAME_EXTENTS"), 0, 4, False,
-                                         XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
-                      data != nullptr && items == 4;
+    const bool told =
+        XGetWindowProperty(display, window, Intern(display, "_NET_FRAME_EXTENTS"), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && items == 4;
     if (data != nullptr)
         XFree(data);
     return parent != root && told;
@@ -110,7 +112,8 @@ void SendClientMessage(::Display* display, Window window, const char* type,
     event.xclient.window = window;
     event.xclient.message_type = Intern(display, type);
     event.xclient.format = 32;
-    std::copy(data.begin(), data.begin() + std::min<std::size_t>(data.size(), 5), event.xclient.data.l);
+    std::copy(data.begin(), data.begin() + std::min<std::size_t>(data.size(), 5),
+              event.xclient.data.l);
     if (to == Recipient::WindowManager)
         XSendEvent(display, DefaultRootWindow(display), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &event);

@@ -43,11 +43,13 @@ struct Globals {
     org_kde_kwin_fake_input* Fake = nullptr;
 };
 
-void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version)
+void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+              std::uint32_t version)
 {
     auto* globals = static_cast<Globals*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->Seat == nullptr)
-        globals->Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        globals->Seat =
+            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
         globals->Pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
@@ -113,8 +115,10 @@ public:
         : ExtentX_(extentX), ExtentY_(extentY), Scale_(scale)
     {
         if (globals.Pointers != nullptr && globals.Keyboards != nullptr) {
-            Pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.Pointers, globals.Seat);
-            Keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.Keyboards, globals.Seat);
+            Pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.Pointers,
+                                                                              globals.Seat);
+            Keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.Keyboards,
+                                                                                globals.Seat);
             SendKeymap(Keyboard_);
         } else if (globals.Fake != nullptr) {
             Fake_ = globals.Fake;
@@ -148,7 +152,8 @@ public:
 
     void Button(std::uint32_t code, bool pressed)
     {
-        const std::uint32_t state = pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED;
+        const std::uint32_t state =
+            pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED;
         if (Fake_ != nullptr) {
             org_kde_kwin_fake_input_button(Fake_, code, state);
             return;
@@ -159,7 +164,8 @@ public:
 
     void Key(std::uint32_t code, bool pressed)
     {
-        const std::uint32_t state = pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED;
+        const std::uint32_t state =
+            pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED;
         if (Fake_ != nullptr)
             org_kde_kwin_fake_input_keyboard_key(Fake_, code, state);
         else

@@ -49,8 +49,9 @@ int main(int argc, char** argv)
             data.append(buffer, static_cast<qsizetype>(n));
     });
 
-    QDBusInterface screenshots(QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
-                               QStringLiteral("org.kde.KWin.ScreenShot2"), QDBusConnection::sessionBus());
+    QDBusInterface screenshots(
+        QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+        QStringLiteral("org.kde.KWin.ScreenShot2"), QDBusConnection::sessionBus());
     // Device pixels, with no cursor drawn in.
     const QVariantMap options{{QStringLiteral("native-resolution"), true},
                               {QStringLiteral("include-cursor"), false}};
@@ -68,10 +69,11 @@ int main(int argc, char** argv)
     const int width = results.value(QStringLiteral("width")).toInt();
     const int height = results.value(QStringLiteral("height")).toInt();
     const int stride = results.value(QStringLiteral("stride")).toInt();
-    const auto format = static_cast<QImage::Format>(results.value(QStringLiteral("format")).toInt());
+    const auto format =
+        static_cast<QImage::Format>(results.value(QStringLiteral("format")).toInt());
     if (width <= 0 || height <= 0 || data.size() < qsizetype(stride) * height)
-        Die("KWin sent " + std::to_string(data.size()) + " bytes for a picture of " + std::to_string(width) +
-            " x " + std::to_string(height));
+        Die("KWin sent " + std::to_string(data.size()) + " bytes for a picture of " +
+            std::to_string(width) + " x " + std::to_string(height));
     const QImage picture =
         QImage(reinterpret_cast<const uchar*>(data.constData()), width, height, stride, format)
             .convertToFormat(QImage::Format_RGB888);

@@ -58,33 +58,37 @@ class Remote : public QObject {
 public:
     Remote() : Bus_(QDBusConnection::sessionBus())
     {
-        QDBusInterface desktop(kRemoteDesktop, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), kRemoteDesktop,
-                               Bus_);
-        const QDBusObjectPath session = Path(desktop.call(QStringLiteral("CreateSession")), "CreateSession");
-        Session_ = std::make_unique<QDBusInterface>(kRemoteDesktop, session.path(),
-                                                    kRemoteDesktop + QStringLiteral(".Session"), Bus_);
+        QDBusInterface desktop(kRemoteDesktop, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                               kRemoteDesktop, Bus_);
+        const QDBusObjectPath session =
+            Path(desktop.call(QStringLiteral("CreateSession")), "CreateSession");
+        Session_ = std::make_unique<QDBusInterface>(
+            kRemoteDesktop, session.path(), kRemoteDesktop + QStringLiteral(".Session"), Bus_);
         const QString id = Session_->property("SessionId").toString();
         if (id.isEmpty())
             Die("the remote desktop session has no id");
 
-        QDBusInterface cast(kScreenCast, QStringLiteral("/org/gnome/Mutter/ScreenCast"), kScreenCast, Bus_);
-        const QDBusObjectPath castSession = Path(
-            cast.call(QStringLiteral("CreateSession"),
-                      QVariantMap{{QStringLiteral("remote-desktop-session-id"), id}}),
-            "ScreenCast.CreateSession");
-        QDBusInterface castOf(kScreenCast, castSession.path(), kScreenCast + QStringLiteral(".Session"), Bus_);
+        QDBusInterface cast(kScreenCast, QStringLiteral("/org/gnome/Mutter/ScreenCast"),
+                            kScreenCast, Bus_);
+        const QDBusObjectPath castSession =
+            Path(cast.call(QStringLiteral("CreateSession"),
+                           QVariantMap{{QStringLiteral("remote-desktop-session-id"), id}}),
+                 "ScreenCast.CreateSession");
+        QDBusInterface castOf(kScreenCast, castSession.path(),
+                              kScreenCast + QStringLiteral(".Session"), Bus_);
         // The primary monitor, without the pointer drawn in.
-        const QDBusObjectPath stream = Path(
-            castOf.call(QStringLiteral("RecordMonitor"), QString(),
-                        QVariantMap{{QStringLiteral("cursor-mode"), QVariant::fromValue(0u)}}),
-            "RecordMonitor");
+        const QDBusObjectPath stream =
+            Path(castOf.call(QStringLiteral("RecordMonitor"), QString(),
+                             QVariantMap{{QStringLiteral("cursor-mode"), QVariant::fromValue(0u)}}),
+                 "RecordMonitor");
         Stream_ = stream;
         if (!Bus_.connect(kScreenCast, stream.path(), kScreenCast + QStringLiteral(".Stream"),
                           QStringLiteral("PipeWireStreamAdded"), this, SLOT(OnStreamAdded(uint))))
             Die("cannot watch the screen cast's stream");
         Check(Session_->call(QStringLiteral("Start")), "Start");
         Deadline_.setSingleShot(true);
-        connect(&Deadline_, &QTimer::timeout, [] { Die("mutter made no screen cast stream within 20 s"); });
+        connect(&Deadline_, &QTimer::timeout,
+                [] { Die("mutter made no screen cast stream within 20 s"); });
         Deadline_.start(20000);
     }
 
@@ -97,8 +101,9 @@ private slots:
         // first events would be lost to a program already running. They
         // are made now, before the program starts, by events that change
         // nothing: the pointer to the corner, a shift key tapped.
-        Check(Session_->call(QStringLiteral("NotifyPointerMotionAbsolute"), Stream_.path(), 0.0, 0.0),
-              "the first pointer motion");
+        Check(
+            Session_->call(QStringLiteral("NotifyPointerMotionAbsolute"), Stream_.path(), 0.0, 0.0),
+            "the first pointer motion");
         Check(Session_->call(QStringLiteral("NotifyKeyboardKeycode"), 42u, true), "the first key");
         Check(Session_->call(QStringLiteral("NotifyKeyboardKeycode"), 42u, false), "the first key");
         std::cout << "ready " << node << std::endl;
@@ -121,8 +126,8 @@ private slots:
         const bool numbers = !words.fail() && a >= 0 && b >= 0;
         QDBusMessage reply;
         if (command == "move" && numbers)
-            reply = Session_->call(QStringLiteral("NotifyPointerMotionAbsolute"), Stream_.path(), double(a),
-                                   double(b));
+            reply = Session_->call(QStringLiteral("NotifyPointerMotionAbsolute"), Stream_.path(),
+                                   double(a), double(b));
         else if (command == "button" && numbers && b <= 1)
             reply = Session_->call(QStringLiteral("NotifyPointerButton"), int(a), b == 1);
         else if (command == "key" && numbers && b <= 1)

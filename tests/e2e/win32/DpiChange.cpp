@@ -82,9 +82,10 @@ int main(int argc, char** argv)
     const UINT trigger = RegisterWindowMessageW(RULER_E2E_DPI_TRIGGER);
     RemovePropW(window, RULER_E2E_DPI_DELIVERED);
     DWORD_PTR ignored = 0;
-    const LRESULT sent = SendMessageTimeoutW(
-        window, trigger, MAKEWPARAM(to, to),
-        MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)), SMTO_ABORTIFHUNG, 30000, &ignored);
+    const LRESULT sent =
+        SendMessageTimeoutW(window, trigger, MAKEWPARAM(to, to),
+                            MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)),
+                            SMTO_ABORTIFHUNG, 30000, &ignored);
     UnhookWindowsHookEx(hook);
     if (sent == 0)
         return Fail("the window did not take the message");

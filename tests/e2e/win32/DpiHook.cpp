@@ -10,7 +10,8 @@
 #define WM_DPICHANGED 0x02E0
 #endif
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK DeliverDpiChange(int code, WPARAM wParam, LPARAM lParam)
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    DeliverDpiChange(int code, WPARAM wParam, LPARAM lParam)
 {
     static const UINT trigger = RegisterWindowMessageW(RULER_E2E_DPI_TRIGGER);
     if (code == HC_ACTION) {
@@ -21,7 +22,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK DeliverDpiChange(int code, WPA
             GetWindowRect(sent->hwnd, &suggested);
             suggested.right = suggested.left + LOWORD(sent->lParam);
             suggested.bottom = suggested.top + HIWORD(sent->lParam);
-            SendMessageW(sent->hwnd, WM_DPICHANGED, sent->wParam, reinterpret_cast<LPARAM>(&suggested));
+            SendMessageW(sent->hwnd, WM_DPICHANGED, sent->wParam,
+                         reinterpret_cast<LPARAM>(&suggested));
             SetPropW(sent->hwnd, RULER_E2E_DPI_DELIVERED,
                      reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(LOWORD(sent->wParam))));
         }

@@ -49,7 +49,8 @@ Read Ask(HWND window, long child)
 {
     Read read;
     IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&object))) ||
         object == nullptr)
         return read;
@@ -72,7 +73,8 @@ Read Ask(HWND window, long child)
 HWND FindProgramWindow(DWORD process)
 {
     for (int i = 0; i < 600; ++i) {
-        for (HWND w = FindWindowW(nullptr, L"Form1"); w != nullptr; w = FindWindowExW(nullptr, w, nullptr, L"Form1")) {
+        for (HWND w = FindWindowW(nullptr, L"Form1"); w != nullptr;
+             w = FindWindowExW(nullptr, w, nullptr, L"Form1")) {
             DWORD owner = 0;
             GetWindowThreadProcessId(w, &owner);
             if (owner == process && IsWindowVisible(w))
@@ -109,15 +111,18 @@ int wmain(int argc, wchar_t** argv)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-        std::fprintf(stderr, "msaa_read: cannot start %ls (error %lu)\n", program.c_str(), GetLastError());
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &started)) {
+        std::fprintf(stderr, "msaa_read: cannot start %ls (error %lu)\n", program.c_str(),
+                     GetLastError());
         return 1;
     }
     const HWND form = FindProgramWindow(started.dwProcessId);
-    const HWND bar = form != nullptr ? FindWindowExW(form, nullptr, L"ScrollBar", nullptr) : nullptr;
+    const HWND bar =
+        form != nullptr ? FindWindowExW(form, nullptr, L"ScrollBar", nullptr) : nullptr;
     if (form == nullptr || bar == nullptr) {
-        std::fprintf(stderr, "msaa_read: the program showed no window \"Form1\" with a scroll bar\n");
+        std::fprintf(stderr,
+                     "msaa_read: the program showed no window \"Form1\" with a scroll bar\n");
         TerminateProcess(started.hProcess, 1);
         return 1;
     }
@@ -127,7 +132,8 @@ int wmain(int argc, wchar_t** argv)
     Check(window.Children == 2, "the window's children (the scroll bar's window, the strip)",
           Number(window.Children));
     const Read strip = Ask(form, 2);
-    Check(strip.Role == ROLE_SYSTEM_GRAPHIC, "the strip's role (ROLE_SYSTEM_GRAPHIC, 40)", Number(strip.Role));
+    Check(strip.Role == ROLE_SYSTEM_GRAPHIC, "the strip's role (ROLE_SYSTEM_GRAPHIC, 40)",
+          Number(strip.Role));
     Check(strip.Name == L"Ruler, 0 to 990 of 36000", "the strip's name", strip.Name);
     const Read scrollBar = Ask(bar, CHILDID_SELF);
     Check(scrollBar.Name == L"Ruler position", "the scroll bar's name", scrollBar.Name);
@@ -140,7 +146,8 @@ int wmain(int argc, wchar_t** argv)
     SendMessageW(form, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), reinterpret_cast<LPARAM>(bar));
     SendMessageW(form, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(bar));
     const Read stepped = Ask(form, 2);
-    Check(stepped.Name == L"Ruler, 10 to 1000 of 36000", "the strip's name after a step of the bar", stepped.Name);
+    Check(stepped.Name == L"Ruler, 10 to 1000 of 36000", "the strip's name after a step of the bar",
+          stepped.Name);
 
     PostMessageW(form, WM_CLOSE, 0, 0);
     DWORD status = 1;

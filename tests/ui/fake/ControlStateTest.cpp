@@ -52,16 +52,30 @@ TEST_F(ControlState, EachChangeRepaintsWhatItChangedAndUpdatesTheCursorDue)
         {"hiding Picture", [](TProbeForm& f) { f.Picture->SetVisible(false); }, {kPicture}, {}},
         {"hiding it again", [](TProbeForm& f) { f.Picture->SetVisible(false); }, {}, {}},
         {"a cursor on Box, now under the pointer",
-         [](TProbeForm& f) { f.Box->SetCursor(crSizeWE); }, {}, {crSizeWE}},
+         [](TProbeForm& f) { f.Box->SetCursor(crSizeWE); },
+         {},
+         {crSizeWE}},
         {"showing Picture, which defers to Box's cursor",
-         [](TProbeForm& f) { f.Picture->SetVisible(true); }, {kPicture}, {}},
-        {"a cursor on Picture", [](TProbeForm& f) { f.Picture->SetCursor(crArrow); }, {}, {crArrow}},
+         [](TProbeForm& f) { f.Picture->SetVisible(true); },
+         {kPicture},
+         {}},
+        {"a cursor on Picture",
+         [](TProbeForm& f) { f.Picture->SetCursor(crArrow); },
+         {},
+         {crArrow}},
         {"the same cursor again", [](TProbeForm& f) { f.Picture->SetCursor(crArrow); }, {}, {}},
-        {"hiding Picture: Box's cursor is due", [](TProbeForm& f) { f.Picture->SetVisible(false); },
-         {kPicture}, {crSizeWE}},
-        {"a cursor on a hidden control", [](TProbeForm& f) { f.Picture->SetCursor(crDefault); }, {}, {}},
+        {"hiding Picture: Box's cursor is due",
+         [](TProbeForm& f) { f.Picture->SetVisible(false); },
+         {kPicture},
+         {crSizeWE}},
+        {"a cursor on a hidden control",
+         [](TProbeForm& f) { f.Picture->SetCursor(crDefault); },
+         {},
+         {}},
         {"Box's cursor back to the default",
-         [](TProbeForm& f) { f.Box->SetCursor(crDefault); }, {}, {crDefault}},
+         [](TProbeForm& f) { f.Box->SetCursor(crDefault); },
+         {},
+         {crDefault}},
     };
     // In order: each starts where the one before left the form.
     for (const Change& c : changes) {
@@ -96,7 +110,8 @@ TEST(ActiveControl, IsTheFirstThatCanTakeTheFocusUnlessSetAndTheWindowIsTold)
 {
     const std::vector<FocusCase> cases{
         {"nothing set: the first made, inside its panel", {}, &TProbeForm::Inside},
-        {"the first hidden: the next", [](TProbeForm& f) { f.Inside->SetVisible(false); }, &TProbeForm::Below},
+        {"the first hidden: the next", [](TProbeForm& f) { f.Inside->SetVisible(false); },
+         &TProbeForm::Below},
         {"set before", [](TProbeForm& f) { f.SetActiveControl(f.Below); }, &TProbeForm::Below},
         {"none can take it",
          [](TProbeForm& f) {
@@ -113,7 +128,8 @@ TEST(ActiveControl, IsTheFirstThatCanTakeTheFocusUnlessSetAndTheWindowIsTold)
         Application->CreateForm(form);
         if (c.BeforeShow)
             c.BeforeShow(*form);
-        EXPECT_EQ(fake::TakeFocusedControls(), std::vector<ui::ScrollBarPeer*>{}) << "told before shown";
+        EXPECT_EQ(fake::TakeFocusedControls(), std::vector<ui::ScrollBarPeer*>{})
+            << "told before shown";
         form->Show();
         TScrollBar* active = c.Active != nullptr ? form->*c.Active : nullptr;
         EXPECT_EQ(form->ActiveControl(), active);
@@ -122,7 +138,8 @@ TEST(ActiveControl, IsTheFirstThatCanTakeTheFocusUnlessSetAndTheWindowIsTold)
         // Once shown, a new active control is told at once.
         form->Below->SetVisible(true);
         form->SetActiveControl(form->Below);
-        EXPECT_EQ(fake::TakeFocusedControls(), std::vector<ui::ScrollBarPeer*>{form->Below->Peer()});
+        EXPECT_EQ(fake::TakeFocusedControls(),
+                  std::vector<ui::ScrollBarPeer*>{form->Below->Peer()});
         EXPECT_EQ(fake::TakeErrorBoxMessages(), std::vector<std::string>{});
         Application->Shutdown();
         probe::Reset();

@@ -1,8 +1,8 @@
 #include "tests/ui/fake/FakeBackend.h"
 
 #include <algorithm>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/Backend.h"
 #include "ui/Bitmap.h"

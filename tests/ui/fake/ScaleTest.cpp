@@ -60,7 +60,8 @@ protected:
         EXPECT_EQ(fake::ClientSize().Width, granted);
         EXPECT_EQ(Form->ClientWidth(), granted);
         EXPECT_EQ(Form->ClientHeight(), Scaled(kClientHeight, dpi));
-        const TRect viewport{0, 0, Scaled(kViewport.Right, dpi) - cut, Scaled(kViewport.Bottom, dpi)};
+        const TRect viewport{0, 0, Scaled(kViewport.Right, dpi) - cut,
+                             Scaled(kViewport.Bottom, dpi)};
         EXPECT_EQ(Form->Viewport->BoundsRect(), viewport);
         EXPECT_EQ(Form->Strip->BoundsRect(), (TRect{0, 0, viewport.Right, viewport.Bottom}));
         // The window colour to the right of the viewport keeps its scaled
@@ -171,10 +172,17 @@ TEST(UsableDpi, OutsideTheRangeIsTheNearestEnd)
 {
     const struct {
         int Reported, Used;
-    } cases[] = {{INT_MIN, ui::kMinDpi}, {1, ui::kMinDpi},        {47, ui::kMinDpi},
-                 {48, 48},                {96, 96},               {480, 480},
-                 {960, 960},              {961, ui::kMaxDpi},     {5000, ui::kMaxDpi},
-                 {3000000, ui::kMaxDpi},  {INT_MAX, ui::kMaxDpi}};
+    } cases[] = {{INT_MIN, ui::kMinDpi},
+                 {1, ui::kMinDpi},
+                 {47, ui::kMinDpi},
+                 {48, 48},
+                 {96, 96},
+                 {480, 480},
+                 {960, 960},
+                 {961, ui::kMaxDpi},
+                 {5000, ui::kMaxDpi},
+                 {3000000, ui::kMaxDpi},
+                 {INT_MAX, ui::kMaxDpi}};
     for (const auto& c : cases)
         EXPECT_EQ(ui::UsableDpi(c.Reported), c.Used) << c.Reported;
 }
@@ -188,7 +196,7 @@ TEST(Scale, RoundsHalfAwayFromZeroAndSaturates)
         {1982, 96, 192, 991},
         {17, 144, 96, 26},  // 25.5
         {-17, 144, 96, -26},
-        {1, 1, 2, 1},       // 0.5
+        {1, 1, 2, 1},  // 0.5
         {-1, 1, 2, -1},
         {0, 960, 48, 0},
         {INT_MAX, 960, 48, INT_MAX},
@@ -197,7 +205,7 @@ TEST(Scale, RoundsHalfAwayFromZeroAndSaturates)
         {INT_MIN, INT_MAX, 1, INT_MIN},
         {INT_MAX, 1, INT_MAX, 1},
         {INT_MIN, 1, INT_MAX, -1},
-        {5, 2, 0, 5},       // no ratio to scale by
+        {5, 2, 0, 5},  // no ratio to scale by
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::Scale(c.Value, c.M, c.D), c.Expected)
@@ -233,8 +241,8 @@ TEST_P(IgnoredDpi, AsksTheWindowForTheLayoutsSizeAgain)
     fake::Resize({500, 100});
     fake::TakeSizeRequests();
     Form->HandleDpiChanged(c.Reported);
-    EXPECT_EQ(fake::TakeSizeRequests(),
-              (std::vector<fake::Size>{{Scaled(kClientWidth, c.Used), Scaled(kClientHeight, c.Used)}}));
+    EXPECT_EQ(fake::TakeSizeRequests(), (std::vector<fake::Size>{{Scaled(kClientWidth, c.Used),
+                                                                  Scaled(kClientHeight, c.Used)}}));
     ExpectLayoutAt(c.Used);
 }
 

@@ -38,7 +38,8 @@ TEST_P(AtRatio, APositionLandsInThePixelItWasAimedAt)
 TEST_P(AtRatio, ARepaintCoversEveryPixelAskedFor)
 {
     const DevicePixels units(GetParam());
-    for (const TRect& device : {TRect{0, 0, 1, 1}, TRect{3, 5, 4, 6}, TRect{7, 1, 991, 173}, TRect{1, 1, 1988, 390}}) {
+    for (const TRect& device :
+         {TRect{0, 0, 1, 1}, TRect{3, 5, 4, 6}, TRect{7, 1, 991, 173}, TRect{1, 1, 1988, 390}}) {
         const QRect logical = units.Covering(device);
         const TRect back = units.Covering(logical);
         EXPECT_LE(back.Left, device.Left);
@@ -48,8 +49,10 @@ TEST_P(AtRatio, ARepaintCoversEveryPixelAskedFor)
         // No more than one logical unit's worth beyond it on any side.
         EXPECT_GT(back.Left + GetParam(), device.Left);
         EXPECT_LT(back.Right - GetParam(), device.Right);
-        const QRegion region = units.Covering(QRegion(logical) + QRegion(logical.translated(0, 400)));
-        EXPECT_TRUE(region.contains(QRect(device.Left, device.Top, device.Width(), device.Height())));
+        const QRegion region =
+            units.Covering(QRegion(logical) + QRegion(logical.translated(0, 400)));
+        EXPECT_TRUE(
+            region.contains(QRect(device.Left, device.Top, device.Width(), device.Height())));
     }
 }
 
@@ -61,7 +64,8 @@ TEST_P(AtWholeRatio, TheLayoutAtTheRatiosDpiComesBackExactly)
     const int r = GetParam();
     const DevicePixels units(r);
     // The form, the viewport and the scroll bar, scaled from 96 DPI.
-    for (const TRect& at96 : {TRect{0, 0, 994, 195}, TRect{0, 0, 991, 172}, TRect{2, 174, 986, 191}}) {
+    for (const TRect& at96 :
+         {TRect{0, 0, 994, 195}, TRect{0, 0, 991, 172}, TRect{2, 174, 986, 191}}) {
         const TRect device{at96.Left * r, at96.Top * r, at96.Right * r, at96.Bottom * r};
         const QRect logical = units.ToLogical(device);
         EXPECT_EQ(logical, QRect(at96.Left, at96.Top, at96.Width(), at96.Height()));
@@ -126,7 +130,8 @@ TEST_P(AtRatio, AnExactPositionIsTakenOnlyForTheEventItBelongsTo)
 
 INSTANTIATE_TEST_SUITE_P(DevicePixels, AtRatio, ::testing::Values(1.0, 1.25, 1.5, 2.0, 3.0),
                          [](const ::testing::TestParamInfo<double>& paramInfo) {
-                             return "Ratio" + std::to_string(static_cast<int>(paramInfo.param * 100));
+                             return "Ratio" +
+                                    std::to_string(static_cast<int>(paramInfo.param * 100));
                          });
 INSTANTIATE_TEST_SUITE_P(DevicePixels, AtWholeRatio, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& paramInfo) {

@@ -30,10 +30,7 @@ protected:
         ASSERT_NE(Window, nullptr);
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty());
-    }
+    void TearDown() override { EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty()); }
 
     // The picture among the window's children, after its widgets.
     QAccessibleInterface* Picture() const
@@ -50,7 +47,8 @@ protected:
     QRect PictureRect() const
     {
         const QRect onScreen = Picture()->rect();
-        return {ui::qt::WidgetOf(*Form->Peer())->mapFromGlobal(onScreen.topLeft()), onScreen.size()};
+        return {ui::qt::WidgetOf(*Form->Peer())->mapFromGlobal(onScreen.topLeft()),
+                onScreen.size()};
     }
 
     TProbeForm* Form = nullptr;
@@ -79,17 +77,21 @@ TEST_F(QtAccessible, TheScrollBarComesFirstWithItsNameThenThePicture)
     EXPECT_EQ(Picture()->parent(), Window);
     EXPECT_EQ(Picture()->text(QAccessible::Name), QStringLiteral("Probe picture, 0 to 199 of 200"));
     EXPECT_EQ(PictureRect(), QRect(15, 26, 200, 100));
-    EXPECT_EQ(Window->childAt(Picture()->rect().center().x(), Picture()->rect().center().y()), Picture());
+    EXPECT_EQ(Window->childAt(Picture()->rect().center().x(), Picture()->rect().center().y()),
+              Picture());
 }
 
 struct PanCase {
     const char* Name;
     int PictureLeft;  // inside Box, which clips it to 300 x 150 at (10, 20)
     const char* Named;
-    QRect InView;     // in the client area
+    QRect InView;  // in the client area
 };
 
-void PrintTo(const PanCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const PanCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class Panned : public QtAccessible, public ::testing::WithParamInterface<PanCase> {};
 
@@ -105,8 +107,9 @@ TEST_P(Panned, ThePictureIsRenamedAndMoved)
 
 INSTANTIATE_TEST_SUITE_P(
     Probe, Panned,
-    ::testing::Values(PanCase{"LeftPastTheBoxEdge", -45, "Probe picture, 45 to 199 of 200", {10, 26, 155, 100}},
-                      PanCase{"RightPastTheBoxEdge", 150, "Probe picture, 0 to 149 of 200", {160, 26, 150, 100}}),
+    ::testing::Values(
+        PanCase{"LeftPastTheBoxEdge", -45, "Probe picture, 45 to 199 of 200", {10, 26, 155, 100}},
+        PanCase{"RightPastTheBoxEdge", 150, "Probe picture, 0 to 149 of 200", {160, 26, 150, 100}}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(QtAccessible, APictureOutOfViewIsGoneUntilItIsBack)

@@ -27,7 +27,10 @@ struct DisplayCase {
     std::optional<std::string> Line;     // without the program's name; none when it may start
 };
 
-void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const DisplayCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class MissingDisplay : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -54,7 +57,8 @@ TEST_P(MissingDisplay, TriesWhatQtWouldOpenAndNamesItWhenNothingAnswers)
     // Every plugin named is installed, as it is once UnknownPlatform has
     // found none missing.
     const auto everyPlugin = [](const std::string&) { return true; };
-    EXPECT_EQ(ui::qt::MissingDisplay(ui::qt::PredictPlatform(c.Environment, everyPlugin), probes), c.Line);
+    EXPECT_EQ(ui::qt::MissingDisplay(ui::qt::PredictPlatform(c.Environment, everyPlugin), probes),
+              c.Line);
     EXPECT_EQ(tried, c.Tried);
 }
 
@@ -72,50 +76,108 @@ INSTANTIATE_TEST_SUITE_P(
     Qt, MissingDisplay,
     ::testing::Values(
         DisplayCase{"AnXServerAnswers", Env(None, ":0", None), {":0"}, {"x::0"}, None},
-        DisplayCase{"NothingSet", Env(None, None, None), {}, {},
-                    std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set") + kNeeds},
-        DisplayCase{"EmptyIsUnset", Env("", "", ""), {}, {},
-                    std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set") + kNeeds},
-        DisplayCase{"NoXServerThere", Env(None, ":99", None), {":0"}, {"x::99"},
+        DisplayCase{
+            "NothingSet",
+            Env(None, None, None),
+            {},
+            {},
+            std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set") +
+                kNeeds},
+        DisplayCase{
+            "EmptyIsUnset",
+            Env("", "", ""),
+            {},
+            {},
+            std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set") +
+                kNeeds},
+        DisplayCase{"NoXServerThere",
+                    Env(None, ":99", None),
+                    {":0"},
+                    {"x::99"},
                     std::string("cannot open the X display \":99\"") + kNeeds},
-        DisplayCase{"WaylandByItsName", Env(None, None, "wayland-1"), {"/run/user/1000/wayland-1"},
-                    {"wayland:/run/user/1000/wayland-1"}, None},
-        DisplayCase{"WaylandByAPath", Env(None, None, "/tmp/wl"), {"/tmp/wl"}, {"wayland:/tmp/wl"}, None},
-        DisplayCase{"WaylandWhenXIsGone", Env(None, ":99", "wayland-1"), {"/run/user/1000/wayland-1"},
-                    {"x::99", "wayland:/run/user/1000/wayland-1"}, None},
-        DisplayCase{"NeitherAnswers", Env(None, ":99", "wayland-1"), {}, {"x::99", "wayland:/run/user/1000/wayland-1"},
-                    std::string("cannot open the X display \":99\" or the Wayland display \"wayland-1\"") + kNeeds},
-        DisplayCase{"WaylandWithoutARuntimeDirectory", Env(None, None, "wayland-1", None, None), {}, {},
+        DisplayCase{"WaylandByItsName",
+                    Env(None, None, "wayland-1"),
+                    {"/run/user/1000/wayland-1"},
+                    {"wayland:/run/user/1000/wayland-1"},
+                    None},
+        DisplayCase{
+            "WaylandByAPath", Env(None, None, "/tmp/wl"), {"/tmp/wl"}, {"wayland:/tmp/wl"}, None},
+        DisplayCase{"WaylandWhenXIsGone",
+                    Env(None, ":99", "wayland-1"),
+                    {"/run/user/1000/wayland-1"},
+                    {"x::99", "wayland:/run/user/1000/wayland-1"},
+                    None},
+        DisplayCase{
+            "NeitherAnswers",
+            Env(None, ":99", "wayland-1"),
+            {},
+            {"x::99", "wayland:/run/user/1000/wayland-1"},
+            std::string("cannot open the X display \":99\" or the Wayland display \"wayland-1\"") +
+                kNeeds},
+        DisplayCase{"WaylandWithoutARuntimeDirectory",
+                    Env(None, None, "wayland-1", None, None),
+                    {},
+                    {},
                     std::string("cannot open the Wayland display \"wayland-1\"") + kNeeds},
-        DisplayCase{"AWaylandSessionsDefaultSocket", Env(None, None, None, "wayland"),
-                    {"/run/user/1000/wayland-0"}, {"wayland:/run/user/1000/wayland-0"}, None},
-        DisplayCase{"AWaylandSessionWithNeitherSocket", Env(None, None, None, "wayland"), {},
+        DisplayCase{"AWaylandSessionsDefaultSocket",
+                    Env(None, None, None, "wayland"),
+                    {"/run/user/1000/wayland-0"},
                     {"wayland:/run/user/1000/wayland-0"},
-                    std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set, and this "
-                                "Wayland session has no display \"wayland-0\" in /run/user/1000") + kNeeds},
-        DisplayCase{"AWaylandSessionWithoutARuntimeDirectory", Env(None, None, None, "wayland", None), {}, {},
-                    std::string("no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set, and this "
-                                "Wayland session has no display \"wayland-0\" (XDG_RUNTIME_DIR is not set)") +
-                        kNeeds},
-        DisplayCase{"AWaylandSessionWithABrokenXDisplay", Env(None, ":99", None, "wayland"), {},
-                    {"x::99", "wayland:/run/user/1000/wayland-0"},
-                    std::string("cannot open the X display \":99\" or the Wayland display \"wayland-0\"") + kNeeds},
-        DisplayCase{"AnX11SessionDoesNotLookForWayland", Env(None, ":99", None, "x11"), {"/run/user/1000/wayland-0"},
-                    {"x::99"}, std::string("cannot open the X display \":99\"") + kNeeds},
+                    None},
+        DisplayCase{
+            "AWaylandSessionWithNeitherSocket",
+            Env(None, None, None, "wayland"),
+            {},
+            {"wayland:/run/user/1000/wayland-0"},
+            std::string(
+                "no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set, and this "
+                "Wayland session has no display \"wayland-0\" in /run/user/1000") +
+                kNeeds},
+        DisplayCase{
+            "AWaylandSessionWithoutARuntimeDirectory",
+            Env(None, None, None, "wayland", None),
+            {},
+            {},
+            std::string(
+                "no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set, and this "
+                "Wayland session has no display \"wayland-0\" (XDG_RUNTIME_DIR is not set)") +
+                kNeeds},
+        DisplayCase{
+            "AWaylandSessionWithABrokenXDisplay",
+            Env(None, ":99", None, "wayland"),
+            {},
+            {"x::99", "wayland:/run/user/1000/wayland-0"},
+            std::string("cannot open the X display \":99\" or the Wayland display \"wayland-0\"") +
+                kNeeds},
+        DisplayCase{"AnX11SessionDoesNotLookForWayland",
+                    Env(None, ":99", None, "x11"),
+                    {"/run/user/1000/wayland-0"},
+                    {"x::99"},
+                    std::string("cannot open the X display \":99\"") + kNeeds},
         // Asked for X alone: a Wayland compositor does not help.
-        DisplayCase{"XcbOnly", Env("xcb", None, "wayland-1"), {"/run/user/1000/wayland-1"}, {},
+        DisplayCase{"XcbOnly",
+                    Env("xcb", None, "wayland-1"),
+                    {"/run/user/1000/wayland-1"},
+                    {},
                     std::string("no graphical display: DISPLAY is not set") + kNeeds},
         DisplayCase{"XcbWithArguments", Env("xcb:nograb", ":0", None), {":0"}, {"x::0"}, None},
-        DisplayCase{"WaylandNamedThenX", Env("wayland;xcb", ":5", None), {":5"},
-                    {"x::5"}, None},
-        DisplayCase{"WaylandOnly", Env("wayland", ":0", None), {":0"}, {"wayland:/run/user/1000/wayland-0"},
+        DisplayCase{"WaylandNamedThenX", Env("wayland;xcb", ":5", None), {":5"}, {"x::5"}, None},
+        DisplayCase{"WaylandOnly",
+                    Env("wayland", ":0", None),
+                    {":0"},
+                    {"wayland:/run/user/1000/wayland-0"},
                     std::string("cannot open the Wayland display \"wayland-0\"") + kNeeds},
-        DisplayCase{"AWaylandPluginOfAnotherName", Env("wayland-egl", ":0", None), {":0"},
+        DisplayCase{"AWaylandPluginOfAnotherName",
+                    Env("wayland-egl", ":0", None),
+                    {":0"},
                     {"wayland:/run/user/1000/wayland-0"},
                     std::string("cannot open the Wayland display \"wayland-0\"") + kNeeds},
         // Asked for X by name, a Wayland session and its compositor count for nothing.
-        DisplayCase{"XcbInAWaylandSession", Env("xcb", ":99", "wayland-1", "wayland"), {"/run/user/1000/wayland-1"},
-                    {"x::99"}, std::string("cannot open the X display \":99\"") + kNeeds},
+        DisplayCase{"XcbInAWaylandSession",
+                    Env("xcb", ":99", "wayland-1", "wayland"),
+                    {"/run/user/1000/wayland-1"},
+                    {"x::99"},
+                    std::string("cannot open the X display \":99\"") + kNeeds},
         // Platforms without a window system are not this check's to judge.
         DisplayCase{"Offscreen", Env("offscreen", None, None), {}, {}, None},
         DisplayCase{"XcbOrElseOffscreen", Env("xcb;offscreen", ":99", None), {}, {}, None},
@@ -128,11 +190,14 @@ struct PluginCase {
     const char* Name;
     std::optional<std::string> Platform;  // QT_QPA_PLATFORM
     std::vector<std::string> Installed;
-    std::vector<std::string> Asked;       // in order
+    std::vector<std::string> Asked;  // in order
     std::optional<std::string> Line;
 };
 
-void PrintTo(const PluginCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const PluginCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class UnknownPlatform : public ::testing::TestWithParam<PluginCase> {};
 
@@ -145,7 +210,9 @@ TEST_P(UnknownPlatform, NamesAListOfWhichNoPluginIsInstalled)
         return std::find(c.Installed.begin(), c.Installed.end(), name) != c.Installed.end();
     };
 
-    EXPECT_EQ(ui::qt::UnknownPlatform(ui::qt::PredictPlatform(Env(c.Platform, ":0", None), installed)), c.Line);
+    EXPECT_EQ(
+        ui::qt::UnknownPlatform(ui::qt::PredictPlatform(Env(c.Platform, ":0", None), installed)),
+        c.Line);
     EXPECT_EQ(asked, c.Asked);
 }
 
@@ -157,12 +224,20 @@ INSTANTIATE_TEST_SUITE_P(
         PluginCase{"OnlySeparatorsAskNothing", ";", {}, {}, None},
         PluginCase{"AnInstalledOne", "xcb", {"xcb", "wayland"}, {"xcb"}, None},
         PluginCase{"ByItsNameWithoutArguments", "xcb:nograb", {"xcb"}, {"xcb"}, None},
-        PluginCase{"NoneOfThatName", "bogus", {"xcb"}, {"bogus"},
-                   std::string("QT_QPA_PLATFORM is \"bogus\", and no window system plugin of that name is installed")},
+        PluginCase{"NoneOfThatName",
+                   "bogus",
+                   {"xcb"},
+                   {"bogus"},
+                   std::string("QT_QPA_PLATFORM is \"bogus\", and no window system plugin of that "
+                               "name is installed")},
         PluginCase{"ALaterOneOfTheList", "bogus;wayland", {"wayland"}, {"bogus", "wayland"}, None},
         PluginCase{"TheFirstOfTheListFound", "xcb;bogus", {"xcb"}, {"xcb"}, None},
-        PluginCase{"NoneOfTheList", "wayland;xcb:nograb", {"offscreen"}, {"wayland", "xcb"},
-                   std::string("QT_QPA_PLATFORM is \"wayland;xcb:nograb\", and no window system plugin of that name "
+        PluginCase{"NoneOfTheList",
+                   "wayland;xcb:nograb",
+                   {"offscreen"},
+                   {"wayland", "xcb"},
+                   std::string("QT_QPA_PLATFORM is \"wayland;xcb:nograb\", and no window system "
+                               "plugin of that name "
                                "is installed")}),
     [](const ::testing::TestParamInfo<PluginCase>& paramInfo) { return paramInfo.param.Name; });
 

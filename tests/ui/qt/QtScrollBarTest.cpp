@@ -54,7 +54,8 @@ QRect PartOf(QScrollBar& bar, QStyle::SubControl part)
 void Mouse(QScrollBar& bar, QEvent::Type type, QPoint at, Qt::MouseButton button,
            Qt::MouseButtons held)
 {
-    QMouseEvent event(type, QPointF(at), QPointF(bar.mapToGlobal(at)), button, held, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(at), QPointF(bar.mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
     QApplication::sendEvent(&bar, &event);
 }
 
@@ -127,7 +128,10 @@ struct GestureCase {
     int To;
 };
 
-void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const GestureCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class NativeScrollBar : public ::testing::TestWithParam<GestureCase> {
 protected:
@@ -189,69 +193,126 @@ TEST_P(NativeScrollBar, GestureGivesItsCodesEndsWithEndScrollAndTheStripFollows)
 INSTANTIATE_TEST_SUITE_P(
     Probe, NativeScrollBar,
     ::testing::Values(
-        GestureCase{"RightArrowClick", 0, [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddLine); },
-                    {scLineDown, scEndScroll}, 10},
-        GestureCase{"LeftArrowClick", 500, [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubLine); },
-                    {scLineUp, scEndScroll}, 490},
-        GestureCase{"LeftArrowClickAtZero", 0,
-                    [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubLine); },
-                    {scLineUp, scEndScroll}, 0},
-        GestureCase{"RightArrowClickAtTheEnd", 1000,
+        GestureCase{"RightArrowClick",
+                    0,
                     [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddLine); },
-                    {scLineDown, scEndScroll}, 1000},
-        GestureCase{"TrackClickAfterTheThumb", 0,
+                    {scLineDown, scEndScroll},
+                    10},
+        GestureCase{"LeftArrowClick",
+                    500,
+                    [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubLine); },
+                    {scLineUp, scEndScroll},
+                    490},
+        GestureCase{"LeftArrowClickAtZero",
+                    0,
+                    [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubLine); },
+                    {scLineUp, scEndScroll},
+                    0},
+        GestureCase{"RightArrowClickAtTheEnd",
+                    1000,
+                    [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddLine); },
+                    {scLineDown, scEndScroll},
+                    1000},
+        GestureCase{"TrackClickAfterTheThumb",
+                    0,
                     [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarAddPage); },
-                    {scPageDown, scEndScroll}, 50},
-        GestureCase{"TrackClickBeforeTheThumb", 700,
+                    {scPageDown, scEndScroll},
+                    50},
+        GestureCase{"TrackClickBeforeTheThumb",
+                    700,
                     [](QScrollBar& b) { Click(b, QStyle::SC_ScrollBarSubPage); },
-                    {scPageUp, scEndScroll}, 650},
-        GestureCase{"RightKey", 0, [](QScrollBar& b) { Key(b, Qt::Key_Right); },
-                    {scLineDown, scEndScroll}, 10},
-        GestureCase{"LeftKey", 100, [](QScrollBar& b) { Key(b, Qt::Key_Left); },
-                    {scLineUp, scEndScroll}, 90},
-        GestureCase{"PageDownKey", 0, [](QScrollBar& b) { Key(b, Qt::Key_PageDown); },
-                    {scPageDown, scEndScroll}, 50},
-        GestureCase{"PageUpKey", 30, [](QScrollBar& b) { Key(b, Qt::Key_PageUp); },
-                    {scPageUp, scEndScroll}, 0},
-        GestureCase{"EndKey", 0, [](QScrollBar& b) { Key(b, Qt::Key_End); },
-                    {scBottom, scEndScroll}, 1000},
-        GestureCase{"HomeKey", 700, [](QScrollBar& b) { Key(b, Qt::Key_Home); },
-                    {scTop, scEndScroll}, 0},
-        GestureCase{"TwoKeyPressesAreTwoGestures", 0,
+                    {scPageUp, scEndScroll},
+                    650},
+        GestureCase{"RightKey",
+                    0,
+                    [](QScrollBar& b) { Key(b, Qt::Key_Right); },
+                    {scLineDown, scEndScroll},
+                    10},
+        GestureCase{"LeftKey",
+                    100,
+                    [](QScrollBar& b) { Key(b, Qt::Key_Left); },
+                    {scLineUp, scEndScroll},
+                    90},
+        GestureCase{"PageDownKey",
+                    0,
+                    [](QScrollBar& b) { Key(b, Qt::Key_PageDown); },
+                    {scPageDown, scEndScroll},
+                    50},
+        GestureCase{"PageUpKey",
+                    30,
+                    [](QScrollBar& b) { Key(b, Qt::Key_PageUp); },
+                    {scPageUp, scEndScroll},
+                    0},
+        GestureCase{
+            "EndKey", 0, [](QScrollBar& b) { Key(b, Qt::Key_End); }, {scBottom, scEndScroll}, 1000},
+        GestureCase{
+            "HomeKey", 700, [](QScrollBar& b) { Key(b, Qt::Key_Home); }, {scTop, scEndScroll}, 0},
+        GestureCase{"TwoKeyPressesAreTwoGestures",
+                    0,
                     [](QScrollBar& b) {
                         Key(b, Qt::Key_Right);
                         Key(b, Qt::Key_Right);
                     },
-                    {scLineDown, scEndScroll, scLineDown, scEndScroll}, 20},
-        GestureCase{"UpKey", 100, [](QScrollBar& b) { Key(b, Qt::Key_Up); },
-                    {scLineUp, scEndScroll}, 90},
-        GestureCase{"DownKey", 100, [](QScrollBar& b) { Key(b, Qt::Key_Down); },
-                    {scLineDown, scEndScroll}, 110},
-        GestureCase{"WheelTowardsTheUser", 0, [](QScrollBar& b) { Wheel(b, -1); },
-                    {scLineDown, scEndScroll}, 10},
-        GestureCase{"WheelAwayFromTheUser", 100, [](QScrollBar& b) { Wheel(b, 2); },
-                    {scLineUp, scLineUp, scEndScroll}, 80},
+                    {scLineDown, scEndScroll, scLineDown, scEndScroll},
+                    20},
+        GestureCase{
+            "UpKey", 100, [](QScrollBar& b) { Key(b, Qt::Key_Up); }, {scLineUp, scEndScroll}, 90},
+        GestureCase{"DownKey",
+                    100,
+                    [](QScrollBar& b) { Key(b, Qt::Key_Down); },
+                    {scLineDown, scEndScroll},
+                    110},
+        GestureCase{"WheelTowardsTheUser",
+                    0,
+                    [](QScrollBar& b) { Wheel(b, -1); },
+                    {scLineDown, scEndScroll},
+                    10},
+        GestureCase{"WheelAwayFromTheUser",
+                    100,
+                    [](QScrollBar& b) { Wheel(b, 2); },
+                    {scLineUp, scLineUp, scEndScroll},
+                    80},
         // The bar's own menu sends what the same action by mouse or key would.
-        GestureCase{"MenuLeftEdge", 700, [](QScrollBar& b) { MenuChoice(b, "Left edge", 150); },
-                    {scTop, scEndScroll}, 0},
-        GestureCase{"MenuRightEdge", 700, [](QScrollBar& b) { MenuChoice(b, "Right edge", 150); },
-                    {scBottom, scEndScroll}, 1000},
-        GestureCase{"MenuPageLeft", 700, [](QScrollBar& b) { MenuChoice(b, "Page left", 150); },
-                    {scPageUp, scEndScroll}, 650},
-        GestureCase{"MenuPageRight", 700, [](QScrollBar& b) { MenuChoice(b, "Page right", 150); },
-                    {scPageDown, scEndScroll}, 750},
-        GestureCase{"MenuScrollLeft", 700, [](QScrollBar& b) { MenuChoice(b, "Scroll left", 150); },
-                    {scLineUp, scEndScroll}, 690},
-        GestureCase{"MenuScrollRight", 700, [](QScrollBar& b) { MenuChoice(b, "Scroll right", 150); },
-                    {scLineDown, scEndScroll}, 710},
-        GestureCase{"MenuDismissedSendsNothing", 700,
+        GestureCase{"MenuLeftEdge",
+                    700,
+                    [](QScrollBar& b) { MenuChoice(b, "Left edge", 150); },
+                    {scTop, scEndScroll},
+                    0},
+        GestureCase{"MenuRightEdge",
+                    700,
+                    [](QScrollBar& b) { MenuChoice(b, "Right edge", 150); },
+                    {scBottom, scEndScroll},
+                    1000},
+        GestureCase{"MenuPageLeft",
+                    700,
+                    [](QScrollBar& b) { MenuChoice(b, "Page left", 150); },
+                    {scPageUp, scEndScroll},
+                    650},
+        GestureCase{"MenuPageRight",
+                    700,
+                    [](QScrollBar& b) { MenuChoice(b, "Page right", 150); },
+                    {scPageDown, scEndScroll},
+                    750},
+        GestureCase{"MenuScrollLeft",
+                    700,
+                    [](QScrollBar& b) { MenuChoice(b, "Scroll left", 150); },
+                    {scLineUp, scEndScroll},
+                    690},
+        GestureCase{"MenuScrollRight",
+                    700,
+                    [](QScrollBar& b) { MenuChoice(b, "Scroll right", 150); },
+                    {scLineDown, scEndScroll},
+                    710},
+        GestureCase{"MenuDismissedSendsNothing",
+                    700,
                     [](QScrollBar& b) {
                         QTimer::singleShot(0, [] { QApplication::activePopupWidget()->close(); });
                         const QPoint at(150, b.height() / 2);
                         QContextMenuEvent event(QContextMenuEvent::Mouse, at, b.mapToGlobal(at));
                         QApplication::sendEvent(&b, &event);
                     },
-                    {}, 700}),
+                    {},
+                    700}),
     [](const ::testing::TestParamInfo<GestureCase>& paramInfo) { return paramInfo.param.Name; });
 
 class NativeThumb : public NativeScrollBar {};
@@ -264,7 +325,8 @@ TEST_F(NativeThumb, DraggingTheThumbTracksThenPositionsThenEnds)
     ASSERT_GE(Calls.size(), 3u);
     for (std::size_t i = 0; i + 2 < Calls.size(); ++i) {
         EXPECT_EQ(Calls[i].Code, scTrack) << "call " << i;
-        EXPECT_EQ(Calls[i].LeftAfter, kFollowerLeft - Calls[i].ScrollPos) << "the follower lags the thumb";
+        EXPECT_EQ(Calls[i].LeftAfter, kFollowerLeft - Calls[i].ScrollPos)
+            << "the follower lags the thumb";
         if (i > 0) {
             EXPECT_GT(Calls[i].ScrollPos, Calls[i - 1].ScrollPos) << "call " << i;
         }

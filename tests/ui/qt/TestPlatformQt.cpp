@@ -17,7 +17,6 @@
 
 namespace {
 
-
 class ErrorBoxWatch final : public QObject {
 public:
     using QObject::QObject;

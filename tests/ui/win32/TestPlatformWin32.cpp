@@ -91,7 +91,8 @@ int OtherThreads()
     entry.dwSize = sizeof entry;
     int others = 0;
     for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId() && entry.th32ThreadID != GetCurrentThreadId())
+        if (entry.th32OwnerProcessID == GetCurrentProcessId() &&
+            entry.th32ThreadID != GetCurrentThreadId())
             ++others;
     CloseHandle(snapshot);
     return others;

@@ -34,8 +34,9 @@ Answer Ask(HWND window)
 {
     Answer answer;
     IAccessible* object = nullptr;
-    answer.Found = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                              reinterpret_cast<void**>(&object));
+    answer.Found =
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object));
     if (FAILED(answer.Found) || object == nullptr)
         return answer;
     VARIANT self;
@@ -84,7 +85,8 @@ public:
     {
         VARIANT role;
         VariantInit(&role);
-        return SUCCEEDED(Object_->get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal : 0;
+        return SUCCEEDED(Object_->get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal
+                                                                                        : 0;
     }
     // In the window's client area.
     RECT Location(HWND window, long child) const
@@ -142,10 +144,7 @@ protected:
         ASSERT_NE(Bar, nullptr);
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty());
-    }
+    void TearDown() override { EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty()); }
 
     TProbeForm* Form = nullptr;
     HWND Window = nullptr;
@@ -208,8 +207,9 @@ TEST_F(Msaa, ThePictureIsAGraphicAfterTheScrollBarNamedByWhatIsInView)
     EXPECT_EQ(hit.lVal, 2);
 
     Renamed.clear();
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &OnRenamed,
-                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &OnRenamed,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
     Form->Picture->SetLeft(-45);
     testplatform::PumpEvents();

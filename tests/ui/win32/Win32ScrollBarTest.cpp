@@ -21,7 +21,10 @@ struct RequestCase {
     int To;
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const RequestCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class ScrollRequest : public ::testing::TestWithParam<RequestCase> {
 protected:
@@ -68,7 +71,8 @@ TEST_P(ScrollRequest, BecomesItsScrollCodeAndTheFollowerFollows)
     const RequestCase& c = GetParam();
     Form->Bar->SetPosition(c.From);
     Form->Box->SetLeft(kFollowerLeft - c.From);
-    SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(c.Request, c.Position16), reinterpret_cast<LPARAM>(Bar));
+    SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(c.Request, c.Position16),
+                 reinterpret_cast<LPARAM>(Bar));
     SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(Bar));
 
     EXPECT_EQ(Codes, (std::vector<TScrollCode>{c.Code, scEndScroll}));
@@ -89,8 +93,10 @@ TEST_F(ScrollRequest, FromAWindowNotOneOfOurScrollBarsIsIgnored)
     ASSERT_NE(other, nullptr);
     SetWindowLongPtrW(other, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&bogus));
     for (HWND from : {other, Window}) {
-        SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), reinterpret_cast<LPARAM>(from));
-        SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(from));
+        SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
+                     reinterpret_cast<LPARAM>(from));
+        SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0),
+                     reinterpret_cast<LPARAM>(from));
     }
     DestroyWindow(other);
 
@@ -110,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"Right", 500, SB_RIGHT, 0, scBottom, 1000},
                       // Sent without a thumb drag, as the bar's "Scroll here"
                       // does: the control has no tracking position of its own.
-                      RequestCase{"ThumbPositionWithoutADrag", 500, SB_THUMBPOSITION, 800, scPosition, 800},
+                      RequestCase{"ThumbPositionWithoutADrag", 500, SB_THUMBPOSITION, 800,
+                                  scPosition, 800},
                       RequestCase{"ThumbTrackWithoutADrag", 0, SB_THUMBTRACK, 999, scTrack, 999},
                       RequestCase{"EndScrollAlone", 500, SB_ENDSCROLL, 0, scEndScroll, 500}),
     [](const ::testing::TestParamInfo<RequestCase>& paramInfo) { return paramInfo.param.Name; });
