@@ -36,16 +36,14 @@ public:
     {
         if (TheApp)
             return;
-        ui::qt::EndUnlessADesktopAnswers();
+        const ui::qt::PlatformPrediction platform = ui::qt::EndUnlessADesktopAnswers();
         // Layout and drawing are in device pixels, scaled by the layer itself
         // from the monitor's DPI; Qt must not scale them a second time for
         // Xft.dpi. The user's own factors stay on X11: Qt's ratio then
         // carries them, and the layer lays out for the DPI times that ratio
         // (ScreenDpi). On Wayland the compositor's scale is the ratio.
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        if (ui::qt::PredictPlatform(ui::qt::DisplayEnvironment::OfThisProcess(),
-                                    ui::qt::PlatformPluginInstalled)
-                .Wayland) {
+        if (platform.Wayland) {
             qunsetenv("QT_SCALE_FACTOR");
             qunsetenv("QT_SCREEN_SCALE_FACTORS");
         }

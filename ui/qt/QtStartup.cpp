@@ -37,23 +37,25 @@ constexpr unsigned long long kFontRoom = 8ull << 20;
 
 namespace ui::qt {
 
-void EndUnlessADesktopAnswers()
+PlatformPrediction EndUnlessADesktopAnswers()
 {
     // What Qt and the libraries under it would abort on, with a core dump
     // and lines that do not tell a user what is wrong: one line instead.
     // The files are seen to first: the plugins are looked up by reading them.
-    std::optional<std::string> problem = TooFewFiles(kFilesNeeded);
-    if (!problem) {
-        const PlatformPrediction platform =
-            PredictPlatform(DisplayEnvironment::OfThisProcess(), PlatformPluginInstalled);
-        problem = UnknownPlatform(platform);
-        if (!problem)
-            problem = MissingDisplay(platform, DisplayProbes::OfThisSystem());
-    }
-    if (problem) {
-        TellOnStandardError(*problem);
+    auto end = [](const std::string& problem) {
+        TellOnStandardError(problem);
         std::exit(EXIT_FAILURE);
-    }
+    };
+    if (const std::optional<std::string> problem = TooFewFiles(kFilesNeeded))
+        end(*problem);
+    const PlatformPrediction platform =
+        PredictPlatform(DisplayEnvironment::OfThisProcess(), PlatformPluginInstalled);
+    std::optional<std::string> problem = UnknownPlatform(platform);
+    if (!problem)
+        problem = MissingDisplay(platform, DisplayProbes::OfThisSystem());
+    if (problem)
+        end(*problem);
+    return platform;
 }
 
 bool TightAddressSpace()

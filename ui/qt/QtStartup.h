@@ -4,11 +4,13 @@
 // would come to.
 #pragma once
 
+#include "ui/qt/QtPlatform.h"
+
 namespace ui::qt {
 
 // No desktop to show a window on, no such window system plugin, too few
-// files: says so and ends.
-void EndUnlessADesktopAnswers();
+// files: says so and ends. Otherwise returns which plugin Qt will take.
+PlatformPrediction EndUnlessADesktopAnswers();
 
 // Whether the address space is limited tightly enough (ulimit -v) for the
 // program to share one malloc arena and do without its font thread.
