@@ -48,7 +48,7 @@ PlatformPrediction EndUnlessADesktopAnswers()
     };
     if (const std::optional<std::string> problem = TooFewFiles(kFilesNeeded))
         end(*problem);
-    const PlatformPrediction platform =
+    PlatformPrediction platform =
         PredictPlatform(DisplayEnvironment::OfThisProcess(), PlatformPluginInstalled);
     std::optional<std::string> problem = UnknownPlatform(platform);
     if (!problem)
