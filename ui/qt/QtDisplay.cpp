@@ -1,7 +1,6 @@
 #include "ui/qt/QtDisplay.h"
 
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -110,24 +109,6 @@ std::optional<std::string> UnknownPlatform(const PlatformPrediction& platform)
         return std::nullopt;
     return "QT_QPA_PLATFORM is " + Quoted(platform.Requested.value_or("")) +
            ", and no window system plugin of that name is installed";
-}
-
-std::optional<std::string> TooFewFiles(unsigned long needed)
-{
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY ||
-        files.rlim_cur >= needed)
-        return std::nullopt;
-    rlim_t most = files.rlim_max;
-    if (files.rlim_max == RLIM_INFINITY || files.rlim_max >= needed) {
-        const rlimit raised{needed, files.rlim_max};
-        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
-            return std::nullopt;
-        most = files.rlim_cur;
-    }
-    return "no more than " + std::to_string(most) +
-           " files may be open at once (ulimit -n), and this program needs " +
-           std::to_string(needed);
 }
 
 }  // namespace ui::qt

@@ -35,10 +35,4 @@ std::optional<std::string> MissingDisplay(const PlatformPrediction& platform,
 // the ones it has); nothing when it is unset or names one there is.
 std::optional<std::string> UnknownPlatform(const PlatformPrediction& platform);
 
-// The toolkit and the libraries under it abort when they cannot open the
-// files, sockets and pipes they need. The soft limit on open files is
-// raised to `needed` where the hard limit allows; where it does not, the
-// line to end with.
-std::optional<std::string> TooFewFiles(unsigned long needed);
-
 }  // namespace ui::qt
