@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 #include "ui/qt/StandardError.h"
-#include "ui/qt/X11Frame.h"
+#include "ui/qt/X11Window.h"
 
 namespace {
 

@@ -17,8 +17,7 @@
 #include "ui/qt/QtConversions.h"
 #include "ui/qt/QtRuntime.h"
 #include "ui/qt/WaylandScale.h"
-#include "ui/qt/X11Destruction.h"
-#include "ui/qt/X11Frame.h"
+#include "ui/qt/X11Window.h"
 
 namespace ui::qt {
 

@@ -51,12 +51,4 @@ WindowSystem RunningWindowSystem()
     return known.value_or(WindowSystem::Other);
 }
 
-xcb_connection_t* X11Connection()
-{
-    if (RunningWindowSystem() != WindowSystem::X11 || qGuiApp == nullptr)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 }  // namespace ui::qt

@@ -6,8 +6,6 @@
 
 #include <string>
 
-struct xcb_connection_t;
-
 namespace ui::qt {
 
 // What only some Qt versions do, and the layer works around or relies on.
@@ -41,8 +39,5 @@ inline bool OnWayland()
 {
     return RunningWindowSystem() == WindowSystem::Wayland;
 }
-// Qt's X connection on X11; none elsewhere (the offscreen plugin answers to
-// the X11 interface without having one).
-xcb_connection_t* X11Connection();
 
 }  // namespace ui::qt
