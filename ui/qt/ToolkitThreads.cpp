@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <atomic>
 #include <cstdlib>
+#include <string>
 
 #include "ui/qt/AddressSpace.h"
 #include "ui/qt/QtRuntime.h"
@@ -22,6 +23,16 @@ QtMessageHandler Previous = nullptr;
 // when pthread_create fails (QThread::start, qthread_unix.cpp: the same text
 // in Qt 6.4 and 6.8).
 constexpr char kRefusal[] = "QThread::start: Thread creation error";
+
+// The line the program ends with when Qt cannot have the threads it needs.
+std::string NoThreadsMessage()
+{
+    const std::string limit = ui::qt::AddressSpaceLimit();
+    return "the toolkit (Qt) cannot start the threads it needs: " +
+           (limit.empty() ? "too little memory for their stacks (ulimit -s, ulimit -v) or too many "
+                            "threads (ulimit -u)"
+                          : "too little memory: " + limit);
+}
 
 void NoteRefusal(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -92,15 +103,6 @@ void EndForWantOfThreads()
     // left as they are rather than torn down by static destructors that
     // would wait for the threads that did not.
     std::_Exit(EXIT_FAILURE);
-}
-
-std::string NoThreadsMessage()
-{
-    const std::string limit = AddressSpaceLimit();
-    return "the toolkit (Qt) cannot start the threads it needs: " +
-           (limit.empty() ? "too little memory for their stacks (ulimit -s, ulimit -v) or too many "
-                            "threads (ulimit -u)"
-                          : "too little memory: " + limit);
 }
 
 }  // namespace ui::qt

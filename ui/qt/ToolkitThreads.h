@@ -17,8 +17,6 @@
 // thread Qt fails to start afterwards (WatchForRefusedThreads).
 #pragma once
 
-#include <string>
-
 namespace ui::qt {
 
 // From now on, Qt's report of a thread it could not start is noted
@@ -36,9 +34,8 @@ void EndOfStartup();
 // application object is made. Returns false if a thread could not start.
 bool StartToolkitThreads();
 
-// The line the program ends with when Qt cannot have the threads it needs.
-std::string NoThreadsMessage();
-// Says so on standard error and ends the program with status 1.
+// Says on standard error that Qt cannot have the threads it needs, and ends
+// the program with status 1.
 [[noreturn]] void EndForWantOfThreads();
 
 }  // namespace ui::qt
