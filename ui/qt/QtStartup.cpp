@@ -28,7 +28,10 @@ constexpr unsigned long kFilesNeeded = 64;
 
 // An address-space limit (ulimit -v) below this is tight: the fonts are
 // readied on the GUI thread at start-up (ReadyFontsHereOrEnd) rather than on a
-// thread of their own, and all threads share one malloc arena.
+// thread of their own, and all threads share one malloc arena, as
+// MALLOC_ARENA_MAX=1 does: each thread's own (64 MB of address space
+// reserved for each, glibc on 64-bit) would take what the program needs,
+// and the threads are few and allocate little.
 constexpr unsigned long long kTightAddressSpace = 512ull << 20;
 
 // fontconfig, and FreeType under it, crash when an allocation fails while
@@ -121,32 +124,30 @@ void ReadyFontsHereOrEnd()
 
 std::unique_ptr<QApplication> StartQt(FontWarmer& fonts)
 {
-    // Qt would abort with a core dump and lines a user cannot act on.
+    // Qt would abort, with a core dump and lines a user cannot act on: one line instead.
     const PlatformPrediction platform = EndUnlessADesktopAnswers();
-    // Read by Qt as its application object is made.
+    // Qt reads these as its application object is made.
     LeaveScalingToTheLayer(platform);
-    // Each thread's own malloc arena (64 MB of address space reserved for
-    // each, glibc on 64-bit) would take what the program needs: one for all
-    // threads, as MALLOC_ARENA_MAX=1 does; the threads are few.
+    // Under a tight limit, a malloc arena per thread would take what the program needs.
     const bool tight = AddressSpaceBelow(kTightAddressSpace);
     if (tight)
         mallopt(M_ARENA_MAX, 1);
-    // From here on, a thread Qt could not start is noticed, not waited for.
+    // From here on, a thread Qt could not start is noticed rather than waited for.
     WatchForRefusedThreads();
-    // Those Qt would wait for forever, started while the program can say so.
+    // The threads Qt would wait for forever, started while the program can still say so.
     if (!StartToolkitThreads())
         EndForWantOfThreads();
     // Only a head start, whose stack and arena a tight limit cannot spare.
     if (!tight)
         fonts.Start();
+    // Qt connects to the display and starts the X connection's reader thread.
     auto app = std::make_unique<QApplication>(Argc, Argv);
     fonts.AppMade();
-    // The X connection's reader thread, started with the application.
     if (ThreadRefused())
         EndForWantOfThreads();
-    // Any thread refused from now on ends the program at once.
+    // From now on, a refused thread ends the program at once rather than hang it.
     EndOfStartup();
-    // fontconfig crashes where memory runs out as it starts: read now or end.
+    // fontconfig crashes if memory runs out as it starts: read now, with room for it, or end.
     if (!fonts.Started())
         ReadyFontsHereOrEnd();
     // The layer decides when the program ends (TForm::HandleClosed).
