@@ -7,6 +7,7 @@
 
 #include "ui/Dpi.h"
 
+namespace dpi {
 namespace {
 
 TEST(UsableDpi, OutsideTheRangeIsTheNearestEnd)
@@ -87,3 +88,4 @@ TEST(DpiScale, ThenIsOneFractionInLowestTermsWhereIntsHoldIt)
 }
 
 }  // namespace
+}  // namespace dpi

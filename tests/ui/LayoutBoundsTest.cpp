@@ -9,6 +9,7 @@
 
 #include "ui/LayoutBounds.h"
 
+namespace layout_bounds {
 namespace {
 
 using Side = ui::LayoutBounds::Side;
@@ -129,3 +130,4 @@ TEST(LayoutBounds, FromLayoutForgetsWhatTheProgramSetAndTheScaleTaken)
 }
 
 }  // namespace
+}  // namespace layout_bounds
