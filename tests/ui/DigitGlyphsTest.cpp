@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ui/MemoryStore.h"
 #include "ui/Bitmap.h"
-#include "ui/PixelStore.h"
 #include "ui/TextRenderer.h"
 
 namespace {
@@ -31,30 +31,7 @@ struct Toolkit {
     bool Smooth = false;            // a grey pixel beside every glyph
 };
 
-// Two-colour and 32-bit pixels in plain memory.
-class FakeStore final : public ui::PixelStore {
-public:
-    TColor Resolve(TColor color) const override { return color; }
-    ui::PixelFormat Format() const override { return kFormat; }
-    ui::BitRows MakeTwoColour(int width, int height) override
-    {
-        Bits_.assign(static_cast<std::size_t>(ui::BitStride(width) * height), 0);
-        return {Bits_.data(), ui::BitStride(width)};
-    }
-    void SlotsChanged(TColor, TColor) override {}
-    ui::PixelRows MakeFullColour(int width, int height) override
-    {
-        Full_.assign(static_cast<std::size_t>(width * height), 0);
-        return {Full_.data(), static_cast<std::ptrdiff_t>(width) * 4};
-    }
-    void DropBits() override { Bits_.clear(); }
-
-    static constexpr ui::PixelFormat kFormat{0xFF000000u};
-
-private:
-    std::vector<std::uint8_t> Bits_;
-    std::vector<std::uint32_t> Full_;
-};
+using testing_store::MemoryStore;
 
 class FakeText final : public ui::TextRenderer {
 public:
@@ -85,7 +62,7 @@ public:
         const auto put = [&](int x, int y, TColor colour) {
             if (x >= 0 && y >= 0 && x < width && y < height)
                 Scratch_[static_cast<std::size_t>(y * ScratchWidth_ + x)] =
-                    FakeStore::kFormat.Of(colour);
+                    MemoryStore::kFormat.Of(colour);
         };
         std::int64_t pen = 0;
         char before = 0;
@@ -123,8 +100,8 @@ struct FakeBitmap {
     {
         auto text = std::make_unique<FakeText>(toolkit);
         Text = text.get();
-        Raster = std::make_unique<ui::Raster>(width, height, kPaper, std::make_unique<FakeStore>(),
-                                              std::move(text));
+        Raster = std::make_unique<ui::Raster>(width, height, kPaper,
+                                              std::make_unique<MemoryStore>(), std::move(text));
     }
 
     int Renders() const { return Text->Renders; }
