@@ -10,8 +10,8 @@
 
 #include "ruler/Ruler.h"
 #include "ui/Backend.h"
-#include "ui/Forms.h"
 #include "ui/Bitmap.h"
+#include "ui/Forms.h"
 
 namespace {
 

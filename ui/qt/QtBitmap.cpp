@@ -231,7 +231,7 @@ void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect
 std::unique_ptr<TBitmap> MakeBitmap(int width, int height, TColor fill)
 {
     return std::make_unique<TBitmap>(width, height, fill, std::make_unique<QtPixelStore>(),
-                                    std::make_unique<QtTextRenderer>());
+                                     std::make_unique<QtTextRenderer>());
 }
 
 }  // namespace ui::qt

@@ -230,7 +230,7 @@ void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& 
 std::unique_ptr<TBitmap> MakeBitmap(int width, int height, TColor fill)
 {
     return std::make_unique<TBitmap>(width, height, fill, std::make_unique<Win32PixelStore>(),
-                                    std::make_unique<Win32TextRenderer>());
+                                     std::make_unique<Win32TextRenderer>());
 }
 
 }  // namespace ui::win32
