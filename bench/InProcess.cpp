@@ -34,7 +34,7 @@
 #include "bench/BenchPlatform.h"
 #include "ruler/Ruler.h"
 #include "ui/Backend.h"
-#include "ui/Raster.h"
+#include "ui/Bitmap.h"
 
 namespace {
 

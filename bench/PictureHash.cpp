@@ -10,8 +10,8 @@
 
 #include "ruler/Ruler.h"
 #include "ui/Backend.h"
+#include "ui/Bitmap.h"
 #include "ui/Forms.h"
-#include "ui/Raster.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ Fingerprint Take()
     ruler::PaintRuler(bitmap->Canvas(), ruler::kStripRect);
     Fingerprint print;
     print.StorageBytes = bitmap->StorageBytes();
-    print.TwoColour = bitmap->Stored() == ui::Raster::Storage::TwoColour;
+    print.TwoColour = bitmap->Stored() == TBitmap::Storage::TwoColour;
     for (int y = 0; y < bitmap->Height(); ++y)
         for (int x = 0; x < bitmap->Width(); ++x) {
             const auto pixel = static_cast<std::uint32_t>(bitmap->Pixel(x, y));

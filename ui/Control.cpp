@@ -1,17 +1,10 @@
 #include "ui/Control.h"
 
 #include <algorithm>
-#include <limits>
-#include <numeric>
 
 #include "ui/Properties.h"
 
 namespace {
-
-constexpr unsigned kSetLeft = 1u << 0;
-constexpr unsigned kSetTop = 1u << 1;
-constexpr unsigned kSetWidth = 1u << 2;
-constexpr unsigned kSetHeight = 1u << 3;
 
 TAnchors AnchorsValue(const ui::LayoutValue& value)
 {
@@ -26,23 +19,6 @@ TAnchors AnchorsValue(const ui::LayoutValue& value)
 }
 
 }  // namespace
-
-int ui::UsableDpi(int dpi)
-{
-    return std::clamp(dpi, kMinDpi, kMaxDpi);
-}
-
-int ui::Scale(int value, int m, int d)
-{
-    if (d <= 0)
-        return value;
-    // Two ints multiply within 63 bits; only the quotient can overflow.
-    const long long scaled = static_cast<long long>(value) * m;
-    const long long half = d / 2;
-    const long long q = scaled >= 0 ? (scaled + half) / d : -((-scaled + half) / d);
-    return static_cast<int>(
-        std::clamp<long long>(q, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 const ui::PropertyTable& TControl::Properties()
 {
@@ -104,35 +80,34 @@ void TControl::Unlink()
 
 void TControl::SetLeft(int value)
 {
-    SetBoundsBy({value, Top(), value + Width(), Bottom()}, kSetLeft);
+    SetBoundsBy({value, Top(), value + Width(), Bottom()}, ui::LayoutBounds::kLeft);
 }
 
 void TControl::SetTop(int value)
 {
-    SetBoundsBy({Left(), value, Right(), value + Height()}, kSetTop);
+    SetBoundsBy({Left(), value, Right(), value + Height()}, ui::LayoutBounds::kTop);
 }
 
 void TControl::SetWidth(int value)
 {
-    SetBoundsBy({Left(), Top(), Left() + value, Bottom()}, kSetWidth);
+    SetBoundsBy({Left(), Top(), Left() + value, Bottom()}, ui::LayoutBounds::kWidth);
 }
 
 void TControl::SetHeight(int value)
 {
-    SetBoundsBy({Left(), Top(), Right(), Top() + value}, kSetHeight);
+    SetBoundsBy({Left(), Top(), Right(), Top() + value}, ui::LayoutBounds::kHeight);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    SetBoundsBy({left, top, left + width, top + height},
-                kSetLeft | kSetTop | kSetWidth | kSetHeight);
+    SetBoundsBy({left, top, left + width, top + height}, ui::LayoutBounds::kAllSides);
 }
 
 void TControl::SetBoundsBy(const TRect& bounds, unsigned which)
 {
     // What the program sets, even to the value it already had, is its own
     // from then on (the layout reader takes back what it set).
-    CodeSet_ |= which;
+    Layout_.SetByProgram(which);
     ApplyBounds(bounds, true);
 }
 
@@ -153,50 +128,12 @@ void TControl::ApplyBounds(const TRect& bounds, bool anchorChildren)
 
 void TControl::BoundsFromLayout()
 {
-    CodeSet_ = 0;
-    LayoutBounds_ = Bounds_;
-    LayoutScaleM_ = LayoutScaleD_ = 1;
+    Layout_.FromLayout(Bounds_);
 }
 
 TRect TControl::TakeScale(int m, int d)
 {
-    // Every scaling starts again from the stored layout, so that going
-    // through one DPI to another (96, 144, 192) ends where going straight
-    // would: rounding at each step would leave a pixel here and there.
-    // What anchors moved since is a difference of its own, scaled by m / d.
-    long long toM = static_cast<long long>(LayoutScaleM_) * m;
-    long long toD = static_cast<long long>(LayoutScaleD_) * d;
-    const long long common = std::gcd(toM, toD);
-    if (common != 0) {
-        toM /= common;
-        toD /= common;
-    }
-    const bool fraction = m > 0 && d > 0 && toM <= std::numeric_limits<int>::max() &&
-                          toD <= std::numeric_limits<int>::max();
-    const auto one = [&](int layout, int now, unsigned bit) {
-        if (CodeSet_ & bit)
-            return now;
-        if (!fraction)
-            return ui::Scale(now, m, d);
-        const int unmoved = ui::Scale(layout, LayoutScaleM_, LayoutScaleD_);
-        return ui::Scale(layout, static_cast<int>(toM), static_cast<int>(toD)) +
-               ui::Scale(now - unmoved, m, d);
-    };
-    const int left = one(LayoutBounds_.Left, Left(), kSetLeft);
-    const int top = one(LayoutBounds_.Top, Top(), kSetTop);
-    const int width = one(LayoutBounds_.Width(), Width(), kSetWidth);
-    const int height = one(LayoutBounds_.Height(), Height(), kSetHeight);
-    const TRect scaled{left, top, left + width, top + height};
-    if (fraction) {
-        LayoutScaleM_ = static_cast<int>(toM);
-        LayoutScaleD_ = static_cast<int>(toD);
-    } else {
-        // A scale no fraction of ints holds: from here on, the layout is
-        // what it has become.
-        LayoutBounds_ = scaled;
-        LayoutScaleM_ = LayoutScaleD_ = 1;
-    }
-    return scaled;
+    return Layout_.Take(Bounds_, {m, d});
 }
 
 void TControl::ParentResized(int dw, int dh)

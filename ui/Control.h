@@ -13,22 +13,13 @@
 #include <vector>
 
 #include "ui/Component.h"
+#include "ui/Dpi.h"
+#include "ui/LayoutBounds.h"
 #include "ui/Types.h"
 
 namespace ui {
 class Surface;
 class ScrollBarPeer;
-
-// The DPIs the layer lays out and draws for, 50 % to 1000 %: a monitor said
-// to be outside (a DPI override, say) is taken as the nearest end.
-constexpr int kMinDpi = 48;
-constexpr int kMaxDpi = 960;
-int UsableDpi(int dpi);
-
-// value * m / d, rounded half away from zero, so that scaling back and forth
-// at 200 % returns every value unchanged; what does not fit in an int is
-// the nearest int. The layer's one rounding for scaling between DPIs.
-int Scale(int value, int m, int d);
 }  // namespace ui
 
 using TAnchors = unsigned;
@@ -168,13 +159,7 @@ protected:
 
 private:
     TRect Bounds_{0, 0, 0, 0};
-    // Which of left, top, width and height the program has set.
-    unsigned CodeSet_ = 0;
-    // The bounds the stored layout gave, and the scale taken since, as a
-    // fraction in lowest terms.
-    TRect LayoutBounds_{0, 0, 0, 0};
-    int LayoutScaleM_ = 1;
-    int LayoutScaleD_ = 1;
+    ui::LayoutBounds Layout_;
     void SetBoundsBy(const TRect& bounds, unsigned which);
     void Unlink();
     int Right() const { return Bounds_.Right; }

@@ -17,13 +17,13 @@
 
 #include "ui/Types.h"
 
+class TBitmap;
 class TForm;
 class TScrollBar;
 enum TFormBorderStyle : int;
 
 namespace ui {
 
-class Raster;
 class ScrollBarPeer;
 
 // A picture a windowless control shows, as assistive technology is to see
@@ -103,7 +103,7 @@ public:
     // pixel store and text renderer, whose canvas turns font points into
     // pixels at the bitmap's own density (kBitmapDpi). Throws when the
     // bitmap cannot be made.
-    virtual std::unique_ptr<Raster> CreateBitmap(int width, int height, TColor fill) = 0;
+    virtual std::unique_ptr<TBitmap> CreateBitmap(int width, int height, TColor fill) = 0;
     // Runs until QuitMessageLoop is called.
     virtual void RunMessageLoop() = 0;
     virtual void QuitMessageLoop() = 0;

@@ -141,19 +141,13 @@ void TForm::SetBorderStyle(TFormBorderStyle value)
 
 void TForm::BoundsChanged(const TRect& old)
 {
-    if (!SizeFromPeer_) {
-        RequestedWidth_ = Width();
-        RequestedHeight_ = Height();
-    }
+    if (!SizeFromPeer_)
+        Size_.Design({Width(), Height()});
     if (Peer_ && !SizeFromPeer_ && (old.Width() != Width() || old.Height() != Height())) {
-        if (Maximized_) {
-            // A maximized window keeps the size the window system gave it.
-            ApplyPeerSize(WindowWidth_, WindowHeight_);
-        } else {
-            WindowWidth_ = Width();
-            WindowHeight_ = Height();
-            Peer_->SetClientSize(Width(), Height());
-        }
+        if (const auto ask = Size_.Ask())
+            Peer_->SetClientSize(ask->Width, ask->Height);
+        else
+            ApplyPeerSize(Size_.Window());
     }
     InvalidateArea(LocalRect());
     AccessibilityChanged();
@@ -163,7 +157,7 @@ void TForm::ChangeScale(int m, int d)
 {
     // What is scaled is the layout at the size the form asked for, not at
     // the size the window system granted: first undo the difference.
-    ApplyPeerSize(RequestedWidth_, RequestedHeight_);
+    ApplyPeerSize(Size_.Designed());
     // The children are scaled before the form's size changes: a window
     // system that grants less than the scaled size reports it at once, and
     // the anchors must then take the cut from the scaled layout.
@@ -275,34 +269,28 @@ void TForm::HandleClientResized(int width, int height)
     // The window system's doing (maximize, restore, a size limit), not the
     // program's: the children follow their anchors.
     ui::Guard([&] {
-        WindowWidth_ = width;
-        WindowHeight_ = height;
-        ApplyPeerSize(width, height);
+        Size_.Reported({width, height});
+        ApplyPeerSize({width, height});
     });
 }
 
 void TForm::HandleMaximized(bool maximized)
 {
     ui::Guard([&] {
-        if (maximized == Maximized_)
-            return;
-        Maximized_ = maximized;
-        if (!maximized)
+        if (Size_.SetMaximized(maximized))
             AskForRequestedSize();
     });
 }
 
 void TForm::AskForRequestedSize()
 {
-    if (!Peer_ || Maximized_ || RequestedWidth_ <= 0 || RequestedHeight_ <= 0 ||
-        (WindowWidth_ == RequestedWidth_ && WindowHeight_ == RequestedHeight_))
+    if (!Peer_)
         return;
-    WindowWidth_ = RequestedWidth_;
-    WindowHeight_ = RequestedHeight_;
-    Peer_->SetClientSize(RequestedWidth_, RequestedHeight_);
+    if (const auto back = Size_.PutBack())
+        Peer_->SetClientSize(back->Width, back->Height);
 }
 
-void TForm::ApplyPeerSize(int width, int height)
+void TForm::ApplyPeerSize(ui::ClientSize size)
 {
     // The one guard against echoing a size back to the window that reported
     // it; restored on the way out, whether ApplyBounds returns or throws.
@@ -311,7 +299,7 @@ void TForm::ApplyPeerSize(int width, int height)
         bool saved;
         ~Restore() { flag = saved; }
     } restore{SizeFromPeer_, std::exchange(SizeFromPeer_, true)};
-    ApplyBounds({0, 0, width, height}, true);
+    ApplyBounds({0, 0, size.Width, size.Height}, true);
 }
 
 void TForm::HandleDpiChanged(int dpi)

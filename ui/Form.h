@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/Control.h"
+#include "ui/WindowSize.h"
 
 // Its underlying type is fixed so that the driver interface (ui/Driver.h)
 // can name it without this header.
@@ -87,10 +88,8 @@ public:
     // and maybe the pointer): no drag may go on.
     void HandleCaptureLost();
     void HandleClientResized(int width, int height);
-    // The window was maximized (or made full screen) or restored. While it
-    // is, the window system sizes it: the form takes the size it is given
-    // and asks for none; restored, it asks again for the size its layout
-    // wants.
+    // The window was maximized (or made full screen) or restored; the size
+    // it then has is ui::WindowSize's rule (ui/WindowSize.h).
     void HandleMaximized(bool maximized);
     // The window may have been resized for the new DPI already (Windows
     // gives it the size it suggests): once the layout has followed the DPI,
@@ -118,15 +117,9 @@ private:
     std::string Caption_;
     TFormBorderStyle BorderStyle_ = bsSizeable;
     int CurrentDpi_ = 96;
-    // The client size the form last asked its window for; the window system
-    // may grant less (a window larger than the screen).
-    int RequestedWidth_ = 0;
-    int RequestedHeight_ = 0;
-    // The client size the window last had, as far as the form knows: what
-    // it last asked for or the window last reported.
-    int WindowWidth_ = 0;
-    int WindowHeight_ = 0;
-    bool Maximized_ = false;
+    ui::WindowSize Size_;
+    // The size being applied is the window's: it is not the designed one,
+    // nor is the window to be told of it.
     bool SizeFromPeer_ = false;
     std::unique_ptr<ui::FormPeer> Peer_;
     TControl* Capture_ = nullptr;
@@ -146,9 +139,8 @@ private:
     TControl* MouseTarget(int x, int y);
     // Takes a client size the peer need not be told of: the children follow
     // their anchors.
-    void ApplyPeerSize(int width, int height);
-    // Asks the window again for the client size the form last asked for,
-    // unless it has that size or is maximized.
+    void ApplyPeerSize(ui::ClientSize size);
+    // Asks the window again for the designed size (WindowSize::PutBack).
     void AskForRequestedSize();
     void ReleaseButton(TMouseButton button, TShiftState shift, int x, int y);
     void Deliver(TControl& target, const std::function<void(TControl&, int, int)>& event);

@@ -1,4 +1,4 @@
-// The two layouts a raster's pixels take, and the one way bits are written.
+// The two layouts a bitmap's pixels take, and the one way bits are written.
 #pragma once
 
 #include <cstddef>
@@ -92,7 +92,7 @@ inline void WriteBits(const BitRows& bits, const TRect& rect, bool set)
     }
 }
 
-// Writes `rect` of a two-colour raster as 32-bit pixels, slot 0 as `pixel0`
+// Writes `rect` of two-colour pixels as 32-bit pixels, slot 0 as `pixel0`
 // and slot 1 as `pixel1`, to `to` (whose row 0, column 0 receives the
 // rectangle's top-left pixel). The rectangle may start at any bit.
 void ExpandBits(const BitRows& from, const TRect& rect, std::uint32_t pixel0, std::uint32_t pixel1,

@@ -1,4 +1,4 @@
-// Where a raster keeps its pixels: memory its backend can show as it is.
+// Where a bitmap keeps its pixels: memory its backend can show as it is.
 #pragma once
 
 #include "ruler/Types.h"

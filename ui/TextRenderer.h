@@ -1,5 +1,5 @@
-// How a raster's text is drawn: by the toolkit, on a 32-bit scratch that the
-// raster fills with the pixels under the text and reads back.
+// How a bitmap's text is drawn: by the toolkit, on a 32-bit scratch that the
+// bitmap's canvas fills with the pixels under the text and reads back.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +27,12 @@ public:
 
     // Every pixel text drawn at `at` may touch lies inside the returned
     // rectangle (bitmap coordinates, unclipped). `at` is less than 2^24
-    // pixels from the bitmap's corner either way: the raster leaves out text
+    // pixels from the bitmap's corner either way: the canvas leaves out text
     // that starts farther.
     virtual TRect Bounds(TPoint at, const std::string& text, const TFont& font) = 0;
     // A scratch of at least width x height pixels, in the store's pixel
     // format, for one text call; throws NoScratch when it cannot be had (the
-    // raster reports that as its own bitmap that cannot be made).
+    // canvas reports that as its own bitmap that cannot be made).
     virtual PixelRows Scratch(int width, int height) = 0;
     // Draws text onto the scratch just returned, at `at` in scratch
     // coordinates; its pixels are there when it returns. Only the width x

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Storage = ui::Raster::Storage;
+using Storage = TBitmap::Storage;
 
 class BackendSurface final : public ContractSurface {
 public:

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ui/MemoryStore.h"
 #include "ui/Bitmap.h"
-#include "ui/PixelStore.h"
 #include "ui/TextRenderer.h"
 
 namespace {
@@ -31,30 +31,7 @@ struct Toolkit {
     bool Smooth = false;            // a grey pixel beside every glyph
 };
 
-// Two-colour and 32-bit pixels in plain memory.
-class FakeStore final : public ui::PixelStore {
-public:
-    TColor Resolve(TColor color) const override { return color; }
-    ui::PixelFormat Format() const override { return kFormat; }
-    ui::BitRows MakeTwoColour(int width, int height) override
-    {
-        Bits_.assign(static_cast<std::size_t>(ui::BitStride(width) * height), 0);
-        return {Bits_.data(), ui::BitStride(width)};
-    }
-    void SlotsChanged(TColor, TColor) override {}
-    ui::PixelRows MakeFullColour(int width, int height) override
-    {
-        Full_.assign(static_cast<std::size_t>(width * height), 0);
-        return {Full_.data(), static_cast<std::ptrdiff_t>(width) * 4};
-    }
-    void DropBits() override { Bits_.clear(); }
-
-    static constexpr ui::PixelFormat kFormat{0xFF000000u};
-
-private:
-    std::vector<std::uint8_t> Bits_;
-    std::vector<std::uint32_t> Full_;
-};
+using testing_store::MemoryStore;
 
 class FakeText final : public ui::TextRenderer {
 public:
@@ -85,7 +62,7 @@ public:
         const auto put = [&](int x, int y, TColor colour) {
             if (x >= 0 && y >= 0 && x < width && y < height)
                 Scratch_[static_cast<std::size_t>(y * ScratchWidth_ + x)] =
-                    FakeStore::kFormat.Of(colour);
+                    MemoryStore::kFormat.Of(colour);
         };
         std::int64_t pen = 0;
         char before = 0;
@@ -117,19 +94,19 @@ private:
     int ScratchHeight_ = 0;
 };
 
-// A raster on the made-up toolkit, and how often that toolkit drew.
+// A bitmap on the made-up toolkit, and how often that toolkit drew.
 struct FakeBitmap {
     FakeBitmap(int width, int height, const Toolkit& toolkit)
     {
         auto text = std::make_unique<FakeText>(toolkit);
         Text = text.get();
-        Raster = std::make_unique<ui::Raster>(width, height, kPaper, std::make_unique<FakeStore>(),
-                                              std::move(text));
+        Bitmap = std::make_unique<TBitmap>(width, height, kPaper, std::make_unique<MemoryStore>(),
+                                           std::move(text));
     }
 
     int Renders() const { return Text->Renders; }
 
-    std::unique_ptr<ui::Raster> Raster;
+    std::unique_ptr<TBitmap> Bitmap;
     FakeText* Text;
 };
 
@@ -173,16 +150,16 @@ TEST_P(DigitGlyphs, NumbersAreExactlyWhatTheToolkitDraws)
     FakeBitmap full(kW, kH, c.Kit);
     // A third colour promotes it; then it is paper again everywhere.
     for (const TColor passing : {RGBToColor(1, 2, 3), RGBToColor(4, 5, 6), kPaper}) {
-        full.Raster->Canvas().Brush.Color = passing;
-        full.Raster->Canvas().FillRect({0, 0, 1, 1});
+        full.Bitmap->Canvas().Brush.Color = passing;
+        full.Bitmap->Canvas().FillRect({0, 0, 1, 1});
     }
-    ASSERT_EQ(full.Raster->Stored(), ui::Raster::Storage::FullColour);
+    ASSERT_EQ(full.Bitmap->Stored(), TBitmap::Storage::FullColour);
 
-    Draw(*two.Raster);
-    Draw(*full.Raster);
+    Draw(*two.Bitmap);
+    Draw(*full.Bitmap);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            ASSERT_EQ(two.Raster->Pixel(x, y), full.Raster->Pixel(x, y)) << x << ", " << y;
+            ASSERT_EQ(two.Bitmap->Pixel(x, y), full.Bitmap->Pixel(x, y)) << x << ", " << y;
 
     // The toolkit always draws the two texts that are not numbers; the
     // numbers only where they cannot be put together. Drawing everything a
@@ -196,8 +173,8 @@ TEST_P(DigitGlyphs, NumbersAreExactlyWhatTheToolkitDraws)
         EXPECT_GE(two.Renders(), kNumbers + kOthers);
     }
     FakeBitmap again(kW, kH, c.Kit);
-    Draw(*again.Raster);
-    Draw(*again.Raster);
+    Draw(*again.Bitmap);
+    Draw(*again.Bitmap);
     EXPECT_EQ(again.Renders() - two.Renders(), kOthers + (c.Composes ? 0 : kNumbers))
         << (c.Composes ? "numbers drawn one by one" : "numbers put together");
 }
@@ -208,12 +185,12 @@ TEST(DigitGlyphsFonts, AlternatingFontsMakeEachFontsDigitsOnce)
 {
     const Toolkit kit{"WholePixelAdvances"};
     FakeBitmap one(kW, kH, kit);
-    one.Raster->Canvas().Brush.Style = bsClear;
-    one.Raster->Canvas().TextOut(10, 10, "12");
+    one.Bitmap->Canvas().Brush.Style = bsClear;
+    one.Bitmap->Canvas().TextOut(10, 10, "12");
     const int perFont = one.Renders();  // the digits and their check, for one font
 
     FakeBitmap bitmap(kW, kH, kit);
-    TCanvas& c = bitmap.Raster->Canvas();
+    TCanvas& c = bitmap.Bitmap->Canvas();
     c.Brush.Style = bsClear;
     for (int i = 0; i < 12; ++i) {
         c.Font.Size = 8 + i % 3;

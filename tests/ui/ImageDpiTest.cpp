@@ -30,7 +30,7 @@ std::vector<TColor> StripAt(int dpi)
     for (int y = 0; y < ruler::kStripHeight; ++y)
         for (int x = 0; x < ruler::kStripWidth; ++x)
             pixels.push_back(bitmap.Pixel(x, y));
-    EXPECT_EQ(bitmap.Stored(), ui::Raster::Storage::TwoColour);
+    EXPECT_EQ(bitmap.Stored(), TBitmap::Storage::TwoColour);
     return pixels;
 }
 

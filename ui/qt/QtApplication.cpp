@@ -77,7 +77,7 @@ public:
     {
         return ui::qt::MakeScrollBarPeer(bar, form);
     }
-    std::unique_ptr<ui::Raster> CreateBitmap(int width, int height, TColor fill) override
+    std::unique_ptr<TBitmap> CreateBitmap(int width, int height, TColor fill) override
     {
         return ui::qt::MakeBitmap(width, height, fill);
     }

@@ -228,10 +228,10 @@ void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect
     static_cast<const QtPixelStore&>(bitmap.Store()).Draw(painter, at, source);
 }
 
-std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill)
+std::unique_ptr<TBitmap> MakeBitmap(int width, int height, TColor fill)
 {
-    return std::make_unique<Raster>(width, height, fill, std::make_unique<QtPixelStore>(),
-                                    std::make_unique<QtTextRenderer>());
+    return std::make_unique<TBitmap>(width, height, fill, std::make_unique<QtPixelStore>(),
+                                     std::make_unique<QtTextRenderer>());
 }
 
 }  // namespace ui::qt

@@ -12,7 +12,7 @@
 namespace ui::qt {
 
 // A bitmap filled with `fill` (ui::SystemDriver::CreateBitmap).
-std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill);
+std::unique_ptr<TBitmap> MakeBitmap(int width, int height, TColor fill);
 
 // Paints `source` (inside the bitmap) of a bitmap made by MakeBitmap with
 // its top-left corner at `at`.

@@ -91,7 +91,7 @@ public:
     {
         return ui::win32::MakeScrollBarPeer(bar, ui::win32::WindowOf(*form.Peer()));
     }
-    std::unique_ptr<ui::Raster> CreateBitmap(int width, int height, TColor fill) override
+    std::unique_ptr<TBitmap> CreateBitmap(int width, int height, TColor fill) override
     {
         return ui::win32::MakeBitmap(width, height, fill);
     }

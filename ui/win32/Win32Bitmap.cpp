@@ -227,10 +227,10 @@ void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& 
         .Blit(target, x, y, width, height, fromX, fromY);
 }
 
-std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill)
+std::unique_ptr<TBitmap> MakeBitmap(int width, int height, TColor fill)
 {
-    return std::make_unique<Raster>(width, height, fill, std::make_unique<Win32PixelStore>(),
-                                    std::make_unique<Win32TextRenderer>());
+    return std::make_unique<TBitmap>(width, height, fill, std::make_unique<Win32PixelStore>(),
+                                     std::make_unique<Win32TextRenderer>());
 }
 
 }  // namespace ui::win32

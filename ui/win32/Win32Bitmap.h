@@ -9,7 +9,7 @@
 namespace ui::win32 {
 
 // A bitmap filled with `fill` (ui::SystemDriver::CreateBitmap).
-std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill);
+std::unique_ptr<TBitmap> MakeBitmap(int width, int height, TColor fill);
 
 // A top-down DIB section of `bitCount` bits per pixel (1 with a two-entry
 // colour table, or 32), its pixels at *bits; none (a null object) when it

@@ -144,7 +144,7 @@ public:
     {
         return std::make_unique<NoScrollBar>();
     }
-    std::unique_ptr<ui::Raster> CreateBitmap(int, int, TColor) override
+    std::unique_ptr<TBitmap> CreateBitmap(int, int, TColor) override
     {
         throw std::runtime_error("this backend makes no bitmaps");
     }

@@ -166,52 +166,6 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// ---- The DPI range and the scaling arithmetic
-
-TEST(UsableDpi, OutsideTheRangeIsTheNearestEnd)
-{
-    const struct {
-        int Reported, Used;
-    } cases[] = {{INT_MIN, ui::kMinDpi},
-                 {1, ui::kMinDpi},
-                 {47, ui::kMinDpi},
-                 {48, 48},
-                 {96, 96},
-                 {480, 480},
-                 {960, 960},
-                 {961, ui::kMaxDpi},
-                 {5000, ui::kMaxDpi},
-                 {3000000, ui::kMaxDpi},
-                 {INT_MAX, ui::kMaxDpi}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ui::UsableDpi(c.Reported), c.Used) << c.Reported;
-}
-
-TEST(Scale, RoundsHalfAwayFromZeroAndSaturates)
-{
-    const struct {
-        int Value, M, D, Expected;
-    } cases[] = {
-        {991, 192, 96, 1982},
-        {1982, 96, 192, 991},
-        {17, 144, 96, 26},  // 25.5
-        {-17, 144, 96, -26},
-        {1, 1, 2, 1},  // 0.5
-        {-1, 1, 2, -1},
-        {0, 960, 48, 0},
-        {INT_MAX, 960, 48, INT_MAX},
-        {INT_MIN, 960, 48, INT_MIN},
-        {INT_MAX, INT_MAX, 1, INT_MAX},
-        {INT_MIN, INT_MAX, 1, INT_MIN},
-        {INT_MAX, 1, INT_MAX, 1},
-        {INT_MIN, 1, INT_MAX, -1},
-        {5, 2, 0, 5},  // no ratio to scale by
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ui::Scale(c.Value, c.M, c.D), c.Expected)
-            << c.Value << " * " << c.M << " / " << c.D;
-}
-
 struct DpiCase {
     int Reported;
     int Used;
