@@ -10,10 +10,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "ui/Surface.h"
 #include "ui/qt/DevicePixels.h"
+#include "ui/qt/PainterSurface.h"
 #include "ui/qt/QtAccessible.h"
-#include "ui/qt/QtBitmap.h"
 #include "ui/qt/QtConversions.h"
 #include "ui/qt/QtRuntime.h"
 #include "ui/qt/WaylandScale.h"
@@ -56,40 +55,6 @@ TShiftState ToShift(const QMouseEvent& e)
 // Named by its value: a program built against an older Qt gets it too when
 // it runs with a newer one.
 constexpr auto kDevicePixelRatioChange = static_cast<QEvent::Type>(222);
-
-// One paint of the client area through a QPainter, clipped to what Qt asked
-// to repaint minus what the layer has already covered. The painter counts in
-// device pixels: a bitmap pixel lands on one pixel of the screen.
-class PainterSurface final : public Surface {
-public:
-    PainterSurface(QPainter& painter, const QRegion& region, DevicePixels units)
-        : Painter_(painter), Clip_(units.Covering(region))
-    {
-        units.CountInDevicePixels(Painter_);
-        Painter_.setClipRegion(Clip_);
-    }
-
-    void Fill(const TRect& rect, TColor color) override
-    {
-        if (!rect.IsEmpty())
-            Painter_.fillRect(ToQRect(rect), ToQColor(color));
-    }
-
-    void Blit(const TBitmap& bitmap, const TRect& source, TPoint at) override
-    {
-        DrawBitmap(Painter_, QPoint(at.X, at.Y), bitmap, ToQRect(source));
-    }
-
-    void Exclude(const TRect& rect) override
-    {
-        Clip_ -= ToQRect(rect);
-        Painter_.setClipRegion(Clip_);
-    }
-
-private:
-    QPainter& Painter_;
-    QRegion Clip_;
-};
 
 // The form's native window. Its whole client area is painted by the layer;
 // only the scroll bar is a child widget of its own.
