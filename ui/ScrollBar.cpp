@@ -152,7 +152,7 @@ void TScrollBar::ParentChanged()
 {
     TForm* form = Form();
     if (!Peer_ && form != nullptr && form->Peer() != nullptr)
-        Peer_ = ui::System().CreateScrollBarPeer(*this, *form);
+        Peer_ = form->Peer()->CreateScrollBarPeer(*this);
     PushState();
     PlaceNative();
 }

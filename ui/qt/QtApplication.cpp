@@ -13,7 +13,6 @@
 #include "ui/qt/QtForm.h"
 #include "ui/qt/QtPlatform.h"
 #include "ui/qt/QtRuntime.h"
-#include "ui/qt/QtScrollBar.h"
 #include "ui/qt/QtStartup.h"
 #include "ui/qt/StandardError.h"
 #include "ui/qt/ToolkitThreads.h"
@@ -116,10 +115,6 @@ public:
     std::unique_ptr<ui::FormPeer> CreateFormPeer(TForm& form) override
     {
         return ui::qt::MakeFormPeer(form);
-    }
-    std::unique_ptr<ui::ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form) override
-    {
-        return ui::qt::MakeScrollBarPeer(bar, form);
     }
     std::unique_ptr<ui::Raster> CreateBitmap(int width, int height, TColor fill) override
     {

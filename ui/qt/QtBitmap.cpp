@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "ui/BitmapLimit.h"
+#include "ui/Driver.h"
 #include "ui/qt/QtConversions.h"
 
 namespace ui::qt {
@@ -28,10 +29,25 @@ struct FreeBits {
     void operator()(std::uint8_t* bits) const { std::free(bits); }
 };
 
+class QtPixelStore;
+
+// The stores MakeBitmap made and not yet destroyed: a paint finds its
+// bitmap's among them.
+MadeObjects<QtPixelStore>& Stores()
+{
+    static MadeObjects<QtPixelStore> made;
+    return made;
+}
+
 // Two-colour pixels in memory of its own (zeroed, so a fresh bitmap is all
 // slot 0 without a write); 32-bit pixels in a QImage once promoted.
 class QtPixelStore final : public PixelStore {
 public:
+    QtPixelStore() { Stores().Add(*this); }
+    ~QtPixelStore() override { Stores().Remove(*this); }
+    QtPixelStore(const QtPixelStore&) = delete;
+    QtPixelStore& operator=(const QtPixelStore&) = delete;
+
     void Draw(QPainter& painter, QPoint at, const QRect& source) const
     {
         if (Promoted_) {
@@ -224,8 +240,9 @@ private:
 
 void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source)
 {
-    // Every store is this backend's: MakeBitmap below makes them all.
-    static_cast<const QtPixelStore&>(bitmap.Store()).Draw(painter, at, source);
+    // A bitmap another backend made has nothing here to show.
+    if (const QtPixelStore* store = Stores().Find(bitmap.Store()))
+        store->Draw(painter, at, source);
 }
 
 std::unique_ptr<Raster> MakeBitmap(int width, int height, TColor fill)

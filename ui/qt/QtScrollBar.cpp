@@ -10,9 +10,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "ui/qt/DevicePixels.h"
 #include "ui/qt/QtConversions.h"
-#include "ui/qt/QtForm.h"
+#include "ui/qt/WindowScale.h"
 
 namespace ui::qt {
 
@@ -33,24 +32,36 @@ constexpr MenuChoice kMenu[] = {
     {"Scroll right", scLineDown, false},
 };
 
+class ScrollBarWidget;
+
+// The scroll bars made here and not yet destroyed.
+MadeObjects<ScrollBarWidget>& LiveBars()
+{
+    static MadeObjects<ScrollBarWidget> live;
+    return live;
+}
+
 // Qt's scroll bar moves itself on each action. This one reports the action
 // as a scroll code and lets TScrollBar decide the position, and closes every
 // gesture (mouse press to release, key press to release, a context menu
 // choice) with scEndScroll; TScrollBar closes a wheel turn itself.
 class ScrollBarWidget final : public QScrollBar, public ScrollBarPeer {
 public:
-    ScrollBarWidget(TScrollBar& bar, QWidget* parent)
-        : QScrollBar(Qt::Horizontal, parent), Bar_(bar)
+    ScrollBarWidget(TScrollBar& bar, QWidget& parent, const WindowScale& scale)
+        : QScrollBar(Qt::Horizontal, &parent), Bar_(bar), Scale_(scale)
     {
         setFocusPolicy(Qt::StrongFocus);
         connect(this, &QAbstractSlider::actionTriggered, this,
                 [this](int action) { OnAction(action); });
         show();
+        LiveBars().Add(*this);
     }
+
+    ~ScrollBarWidget() override { LiveBars().Remove(*this); }
 
     void SetBounds(const TRect& clientRect) override
     {
-        setGeometry(DevicePixels::Of(*this).ToLogical(clientRect));
+        setGeometry(Scale_.Units().ToLogical(clientRect));
     }
 
     // Qt's value goes up to its maximum whatever the page: the maximum is
@@ -156,6 +167,7 @@ protected:
 
 private:
     TScrollBar& Bar_;
+    const WindowScale& Scale_;
     int Page_ = 0;
     int Large_ = 1;
     bool Pressed_ = false;
@@ -206,9 +218,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, TForm& form)
+std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, QWidget& parent,
+                                                 const WindowScale& scale)
 {
-    return std::make_unique<ScrollBarWidget>(bar, WidgetOf(*form.Peer()));
+    return std::make_unique<ScrollBarWidget>(bar, parent, scale);
+}
+
+QWidget* WidgetOf(const ScrollBarPeer& peer)
+{
+    return LiveBars().Find(peer);
 }
 
 }  // namespace ui::qt

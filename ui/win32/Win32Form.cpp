@@ -63,6 +63,15 @@ DWORD StyleFor(TFormBorderStyle style)
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
 
+class FormWindow;
+
+// The form windows made here and not yet destroyed.
+MadeObjects<FormWindow>& LiveForms()
+{
+    static MadeObjects<FormWindow> live;
+    return live;
+}
+
 // The form's native window. Its whole client area is painted by the layer;
 // only the scroll bar is a child window of its own.
 class FormWindow final : public FormPeer {
@@ -75,10 +84,12 @@ public:
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the form's window");
         Accessibility_ = std::make_unique<ClientAccessibility>(Window_);
+        LiveForms().Add(*this);
     }
 
     ~FormWindow() override
     {
+        LiveForms().Remove(*this);
         if (Window_ != nullptr) {
             SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
             DestroyWindow(Window_);
@@ -172,6 +183,11 @@ public:
     {
         if (Accessibility_)
             Accessibility_->SetPictures(pictures);
+    }
+
+    std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar) override
+    {
+        return MakeScrollBarPeer(bar, Window_);
     }
 
     // Each message is unpacked where it is handled. Mouse messages carry
@@ -349,7 +365,8 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
 
 HWND WindowOf(const FormPeer& peer)
 {
-    return static_cast<const FormWindow&>(peer).Window();
+    const FormWindow* window = LiveForms().Find(peer);
+    return window != nullptr ? window->Window() : nullptr;
 }
 
 std::unique_ptr<FormPeer> MakeFormPeer(TForm& form)

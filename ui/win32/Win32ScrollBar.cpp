@@ -1,8 +1,6 @@
 #include "ui/win32/Win32ScrollBar.h"
 
-#include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace ui::win32 {
 
@@ -13,9 +11,9 @@ class ScrollBarControl;
 // The scroll bars made here and not yet destroyed. WM_HSCROLL names a window
 // that anyone may send it with, and any window may carry user data: only a
 // window found here is one of ours.
-std::vector<ScrollBarControl*>& LiveBars()
+MadeObjects<ScrollBarControl>& LiveBars()
 {
-    static std::vector<ScrollBarControl*> live;
+    static MadeObjects<ScrollBarControl> live;
     return live;
 }
 
@@ -32,13 +30,12 @@ public:
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the scroll bar");
         SetWindowLongPtrW(Window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        LiveBars().push_back(this);
+        LiveBars().Add(*this);
     }
 
     ~ScrollBarControl() override
     {
-        auto& live = LiveBars();
-        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+        LiveBars().Remove(*this);
         // The form's window may already have taken its children with it.
         if (IsWindow(Window_) &&
             GetWindowLongPtrW(Window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
@@ -128,20 +125,19 @@ private:
 
 HWND WindowOf(const ScrollBarPeer& peer)
 {
-    return static_cast<const ScrollBarControl&>(peer).Window();
+    const ScrollBarControl* bar = LiveBars().Find(peer);
+    return bar != nullptr ? bar->Window() : nullptr;
 }
 
 bool DispatchScroll(HWND control, int request, int position16)
 {
     if (control == nullptr)
         return false;
-    const auto& live = LiveBars();
-    const auto bar = std::find_if(live.begin(), live.end(), [control](const ScrollBarControl* b) {
-        return b->Window() == control;
-    });
-    if (bar == live.end())
+    ScrollBarControl* bar =
+        LiveBars().FindBy([control](const ScrollBarControl& b) { return b.Window() == control; });
+    if (bar == nullptr)
         return false;
-    (*bar)->Notify(request, position16);
+    bar->Notify(request, position16);
     return true;
 }
 
