@@ -80,7 +80,8 @@ public:
 };
 
 // A native scroll bar inside its form's window. It reports user actions
-// through TScrollBar::Scroll and shows what it is told.
+// through TScrollBar::Scroll and shows what it is told: for each action, the
+// position TScrollBar decided, once, before Scroll returns.
 class ScrollBarPeer {
 public:
     virtual ~ScrollBarPeer() = default;

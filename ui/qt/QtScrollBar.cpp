@@ -83,7 +83,15 @@ public:
             setPageStep(large);
     }
 
-    void SetPosition(int position) override { setValue(position); }
+    // Within an action, the position Qt applies once the action's slot
+    // returns, as QAbstractSlider::triggerAction lets it be changed.
+    void SetPosition(int position) override
+    {
+        if (InAction_)
+            setSliderPosition(position);
+        else
+            setValue(position);
+    }
 
     void SetAccessibleName(const std::string& name) override
     {
@@ -168,6 +176,7 @@ protected:
 private:
     TScrollBar& Bar_;
     const WindowScale& Scale_;
+    bool InAction_ = false;
     int Page_ = 0;
     int Large_ = 1;
     bool Pressed_ = false;
@@ -186,10 +195,11 @@ private:
         case SliderMove: code = scTrack; break;
         default: return;
         }
+        // Qt has taken its own step as the slider position; the bar decides
+        // the one Qt applies.
+        InAction_ = true;
         Bar_.Scroll(code, sliderPosition());
-        // Qt applies the slider position once this returns; make it the one
-        // the scroll bar settled on, not Qt's own step.
-        setSliderPosition(Bar_.Position());
+        InAction_ = false;
         Pending_ = true;
     }
 
