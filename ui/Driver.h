@@ -128,27 +128,34 @@ public:
 };
 
 // The objects of one of a driver's own types that it has made and not yet
-// destroyed. Where the layer hands a driver back one of them as the
-// interface it was given out as (the control to focus, a bitmap's store),
-// the driver finds its own object here by identity: one it did not make is
-// not found, where a cast would take it for its own.
+// destroyed (each adds itself when made and removes itself when destroyed).
+// Where the layer hands a driver back one of them as the interface it was
+// given out as (the control to focus, a bitmap's store), the driver finds
+// its own object here by identity: one it did not make is not found, where a
+// cast would take it for its own.
 template <class Made> class MadeObjects {
 public:
-    void Add(Made& made) { Live_.push_back(&made); }
-    void Remove(const Made& made) { std::erase(Live_, &made); }
-    template <class Interface> Made* Find(const Interface& handed) const
+    static void Add(Made& made) { Live().push_back(&made); }
+    static void Remove(const Made& made) { std::erase(Live(), &made); }
+    template <class Interface> static Made* Find(const Interface& handed)
     {
         return FindBy([&handed](const Interface& made) { return &made == &handed; });
     }
-    template <class Test> Made* FindBy(Test test) const
+    template <class Test> static Made* FindBy(Test test)
     {
-        const auto found = std::find_if(Live_.begin(), Live_.end(),
+        const std::vector<Made*>& live = Live();
+        const auto found = std::find_if(live.begin(), live.end(),
                                         [&test](const Made* made) { return test(*made); });
-        return found != Live_.end() ? *found : nullptr;
+        return found != live.end() ? *found : nullptr;
     }
 
 private:
-    std::vector<Made*> Live_;
+    // Never destroyed: a form may go as the process ends, after the statics.
+    static std::vector<Made*>& Live()
+    {
+        static auto* const live = new std::vector<Made*>;
+        return *live;
+    }
 };
 
 // The system driver the application was given, for every portable component

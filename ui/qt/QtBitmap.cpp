@@ -29,22 +29,12 @@ struct FreeBits {
     void operator()(std::uint8_t* bits) const { std::free(bits); }
 };
 
-class QtPixelStore;
-
-// The stores MakeBitmap made and not yet destroyed: a paint finds its
-// bitmap's among them.
-MadeObjects<QtPixelStore>& Stores()
-{
-    static MadeObjects<QtPixelStore> made;
-    return made;
-}
-
 // Two-colour pixels in memory of its own (zeroed, so a fresh bitmap is all
 // slot 0 without a write); 32-bit pixels in a QImage once promoted.
 class QtPixelStore final : public PixelStore {
 public:
-    QtPixelStore() { Stores().Add(*this); }
-    ~QtPixelStore() override { Stores().Remove(*this); }
+    QtPixelStore() { MadeObjects<QtPixelStore>::Add(*this); }
+    ~QtPixelStore() override { MadeObjects<QtPixelStore>::Remove(*this); }
     QtPixelStore(const QtPixelStore&) = delete;
     QtPixelStore& operator=(const QtPixelStore&) = delete;
 
@@ -241,7 +231,7 @@ private:
 void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source)
 {
     // A bitmap another backend made has nothing here to show.
-    if (const QtPixelStore* store = Stores().Find(bitmap.Store()))
+    if (const QtPixelStore* store = MadeObjects<QtPixelStore>::Find(bitmap.Store()))
         store->Draw(painter, at, source);
 }
 

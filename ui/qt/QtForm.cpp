@@ -47,15 +47,6 @@ TShiftState ToShift(const QMouseEvent& e)
     return shift;
 }
 
-class FormWindow;
-
-// The form windows made here and not yet destroyed.
-MadeObjects<FormWindow>& LiveForms()
-{
-    static MadeObjects<FormWindow> live;
-    return live;
-}
-
 // The form's native window. Its whole client area is painted by the layer;
 // only the scroll bar is a child widget of its own.
 class FormWindow final : public QWidget, public FormPeer {
@@ -72,10 +63,10 @@ public:
         Scale_.Follow();
         // Destroyed by another program, the window is closed for good.
         DestructionWatch_ = WatchForeignDestruction(*this, [this] { Form_.HandleClosed(); });
-        LiveForms().Add(*this);
+        MadeObjects<FormWindow>::Add(*this);
     }
 
-    ~FormWindow() override { LiveForms().Remove(*this); }
+    ~FormWindow() override { MadeObjects<FormWindow>::Remove(*this); }
 
     // ---- FormPeer
     void SetCaption(const std::string& caption) override
@@ -240,7 +231,7 @@ private:
 
 QWidget* WidgetOf(const FormPeer& peer)
 {
-    return LiveForms().Find(peer);
+    return MadeObjects<FormWindow>::Find(peer);
 }
 
 std::unique_ptr<FormPeer> MakeFormPeer(TForm& form)

@@ -32,15 +32,6 @@ constexpr MenuChoice kMenu[] = {
     {"Scroll right", scLineDown, false},
 };
 
-class ScrollBarWidget;
-
-// The scroll bars made here and not yet destroyed.
-MadeObjects<ScrollBarWidget>& LiveBars()
-{
-    static MadeObjects<ScrollBarWidget> live;
-    return live;
-}
-
 // Qt's scroll bar moves itself on each action. This one reports the action
 // as a scroll code and lets TScrollBar decide the position, and closes every
 // gesture (mouse press to release, key press to release, a context menu
@@ -54,10 +45,10 @@ public:
         connect(this, &QAbstractSlider::actionTriggered, this,
                 [this](int action) { OnAction(action); });
         show();
-        LiveBars().Add(*this);
+        MadeObjects<ScrollBarWidget>::Add(*this);
     }
 
-    ~ScrollBarWidget() override { LiveBars().Remove(*this); }
+    ~ScrollBarWidget() override { MadeObjects<ScrollBarWidget>::Remove(*this); }
 
     void SetBounds(const TRect& clientRect) override
     {
@@ -236,7 +227,7 @@ std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, QWidget& paren
 
 QWidget* WidgetOf(const ScrollBarPeer& peer)
 {
-    return LiveBars().Find(peer);
+    return MadeObjects<ScrollBarWidget>::Find(peer);
 }
 
 }  // namespace ui::qt

@@ -50,24 +50,10 @@ GdiObject MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
 // Either is selected into the store's own memory DC, which the window blits
 // from. The raster writes the DIB's memory directly (GDI would map any
 // colour onto the two table entries by its own rule).
-class Win32PixelStore;
-
-namespace {
-
-// The stores MakeBitmap made and not yet destroyed: a blit finds its
-// bitmap's among them.
-MadeObjects<Win32PixelStore>& Stores()
-{
-    static MadeObjects<Win32PixelStore> made;
-    return made;
-}
-
-}  // namespace
-
 class Win32PixelStore final : public PixelStore {
 public:
-    Win32PixelStore() { Stores().Add(*this); }
-    ~Win32PixelStore() override { Stores().Remove(*this); }
+    Win32PixelStore() { MadeObjects<Win32PixelStore>::Add(*this); }
+    ~Win32PixelStore() override { MadeObjects<Win32PixelStore>::Remove(*this); }
     Win32PixelStore(const Win32PixelStore&) = delete;
     Win32PixelStore& operator=(const Win32PixelStore&) = delete;
 
@@ -243,7 +229,7 @@ void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& 
                 int fromY)
 {
     // A bitmap another backend made has nothing here to show.
-    if (const Win32PixelStore* store = Stores().Find(bitmap.Store()))
+    if (const Win32PixelStore* store = MadeObjects<Win32PixelStore>::Find(bitmap.Store()))
         store->Blit(target, x, y, width, height, fromX, fromY);
 }
 

@@ -63,15 +63,6 @@ DWORD StyleFor(TFormBorderStyle style)
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
 
-class FormWindow;
-
-// The form windows made here and not yet destroyed.
-MadeObjects<FormWindow>& LiveForms()
-{
-    static MadeObjects<FormWindow> live;
-    return live;
-}
-
 // The form's native window. Its whole client area is painted by the layer;
 // only the scroll bar is a child window of its own.
 class FormWindow final : public FormPeer {
@@ -84,12 +75,12 @@ public:
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the form's window");
         Accessibility_ = std::make_unique<ClientAccessibility>(Window_);
-        LiveForms().Add(*this);
+        MadeObjects<FormWindow>::Add(*this);
     }
 
     ~FormWindow() override
     {
-        LiveForms().Remove(*this);
+        MadeObjects<FormWindow>::Remove(*this);
         if (Window_ != nullptr) {
             SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
             DestroyWindow(Window_);
@@ -365,7 +356,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
 
 HWND WindowOf(const FormPeer& peer)
 {
-    const FormWindow* window = LiveForms().Find(peer);
+    const FormWindow* window = MadeObjects<FormWindow>::Find(peer);
     return window != nullptr ? window->Window() : nullptr;
 }
 

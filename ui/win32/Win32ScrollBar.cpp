@@ -7,15 +7,10 @@ namespace ui::win32 {
 namespace {
 
 class ScrollBarControl;
-
 // The scroll bars made here and not yet destroyed. WM_HSCROLL names a window
 // that anyone may send it with, and any window may carry user data: only a
 // window found here is one of ours.
-MadeObjects<ScrollBarControl>& LiveBars()
-{
-    static MadeObjects<ScrollBarControl> live;
-    return live;
-}
+using Bars = MadeObjects<ScrollBarControl>;
 
 // The native scroll bar control. It reports each user action to its form
 // as WM_HSCROLL; the form hands it back here, where it becomes a scroll code
@@ -30,12 +25,12 @@ public:
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the scroll bar");
         SetWindowLongPtrW(Window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        LiveBars().Add(*this);
+        Bars::Add(*this);
     }
 
     ~ScrollBarControl() override
     {
-        LiveBars().Remove(*this);
+        Bars::Remove(*this);
         // The form's window may already have taken its children with it.
         if (IsWindow(Window_) &&
             GetWindowLongPtrW(Window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
@@ -125,7 +120,7 @@ private:
 
 HWND WindowOf(const ScrollBarPeer& peer)
 {
-    const ScrollBarControl* bar = LiveBars().Find(peer);
+    const ScrollBarControl* bar = Bars::Find(peer);
     return bar != nullptr ? bar->Window() : nullptr;
 }
 
@@ -134,7 +129,7 @@ bool DispatchScroll(HWND control, int request, int position16)
     if (control == nullptr)
         return false;
     ScrollBarControl* bar =
-        LiveBars().FindBy([control](const ScrollBarControl& b) { return b.Window() == control; });
+        Bars::FindBy([control](const ScrollBarControl& b) { return b.Window() == control; });
     if (bar == nullptr)
         return false;
     bar->Notify(request, position16);
