@@ -1,6 +1,6 @@
 // The drivers the portable window layer is given: the system driver, one per
-// program, and the per-window drivers it makes (a form's peer, a scroll
-// bar's peer).
+// program, and the per-window drivers it makes (a form's peer, which makes
+// its scroll bars' peers).
 //
 // The layer tells its drivers what to do and never asks back: state goes
 // down through these calls; the window system's events come up through the
@@ -9,8 +9,14 @@
 // factory (ui/Backend.h), which the program's entry calls and hands to the
 // application (TApplication::UseDriver); nothing in the portable layer
 // names a backend, not even by a symbol it links against.
+//
+// A driver is handed what it needs as its own type: a peer is made by its
+// parent's peer, and a driver handed back one of its objects as the
+// interface it gave it out as finds it among those it made (MadeObjects),
+// never by a cast.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,10 +74,14 @@ public:
     // the control tree; told again whenever a name or place changes (a pan
     // renames the strip), for the window to announce the change.
     virtual void SetAccessiblePictures(const std::vector<AccessiblePicture>& pictures) = 0;
+    // A native scroll bar inside this window, the peer of `bar`; gone before
+    // the window is.
+    virtual std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar) = 0;
 };
 
 // A native scroll bar inside its form's window. It reports user actions
-// through TScrollBar::Scroll and shows what it is told.
+// through TScrollBar::Scroll and shows what it is told: for each action, the
+// position TScrollBar decided, once, before Scroll returns.
 class ScrollBarPeer {
 public:
     virtual ~ScrollBarPeer() = default;
@@ -88,7 +98,7 @@ public:
 
 // The window system as a whole: its start and end, the message loop, the
 // error box, the screen, the program's name, and the factories of the
-// per-window drivers and of bitmaps.
+// forms' peers and of bitmaps.
 class SystemDriver {
 public:
     virtual ~SystemDriver() = default;
@@ -97,8 +107,6 @@ public:
     // Called once all windows are gone.
     virtual void Finalize() = 0;
     virtual std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) = 0;
-    // `form` already has its peer.
-    virtual std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form) = 0;
     // A bitmap (TBitmap, ui/Bitmap.h) filled with `fill`, on this backend's
     // pixel store and text renderer, whose canvas turns font points into
     // pixels at the bitmap's own density (kBitmapDpi). Throws when the
@@ -117,6 +125,37 @@ public:
     // The toolkit under the layer, with the version its library reports at
     // run time where it has one: "Qt 6.8.2", "Win32". Needs no Initialize.
     virtual std::string ToolkitName() = 0;
+};
+
+// The objects of one of a driver's own types that it has made and not yet
+// destroyed (each adds itself when made and removes itself when destroyed).
+// Where the layer hands a driver back one of them as the interface it was
+// given out as (the control to focus, a bitmap's store), the driver finds
+// its own object here by identity: one it did not make is not found, where a
+// cast would take it for its own.
+template <class Made> class MadeObjects {
+public:
+    static void Add(Made& made) { Live().push_back(&made); }
+    static void Remove(const Made& made) { std::erase(Live(), &made); }
+    template <class Interface> static Made* Find(const Interface& handed)
+    {
+        return FindBy([&handed](const Interface& made) { return &made == &handed; });
+    }
+    template <class Test> static Made* FindBy(Test test)
+    {
+        const std::vector<Made*>& live = Live();
+        const auto found = std::find_if(live.begin(), live.end(),
+                                        [&test](const Made* made) { return test(*made); });
+        return found != live.end() ? *found : nullptr;
+    }
+
+private:
+    // Never destroyed: a form may go as the process ends, after the statics.
+    static std::vector<Made*>& Live()
+    {
+        static auto* const live = new std::vector<Made*>;
+        return *live;
+    }
 };
 
 // The system driver the application was given, for every portable component

@@ -73,8 +73,9 @@ void TScrollBar::SetParams(int position, int min, int max, int pageSize)
         return;
     if (rangeChanged)
         Peer_->SetRange(Min_, Max_, PageSize_, MaxPosition());
-    // A new range may have moved the native thumb too.
-    if (rangeChanged || moved)
+    // A new range may have moved the native thumb too. A step tells the
+    // native bar its position once, as it ends.
+    if ((rangeChanged || moved) && Steps_ == 0)
         Peer_->SetPosition(Position_);
 }
 
@@ -125,14 +126,18 @@ int TScrollBar::NewPosition(TScrollCode code, int trackPos) const
 
 void TScrollBar::Scroll(TScrollCode code, int trackPos)
 {
-    const bool done = ui::Guard([&] {
+    ++Steps_;
+    ui::Guard([&] {
         int position = NewPosition(code, trackPos);
         if (OnScroll)
             OnScroll(this, code, position);
         SetPosition(position);
     });
-    // The native thumb may stand somewhere the position never went.
-    if (!done && Peer_)
+    --Steps_;
+    // The step's one write, whatever the handler set on the way: the native
+    // thumb may stand where the control's own step put it, or where the
+    // position never went.
+    if (Steps_ == 0 && Peer_)
         Peer_->SetPosition(Position_);
 }
 
@@ -152,7 +157,7 @@ void TScrollBar::ParentChanged()
 {
     TForm* form = Form();
     if (!Peer_ && form != nullptr && form->Peer() != nullptr)
-        Peer_ = ui::System().CreateScrollBarPeer(*this, *form);
+        Peer_ = form->Peer()->CreateScrollBarPeer(*this);
     PushState();
     PlaceNative();
 }

@@ -2,8 +2,8 @@
 //
 // For each user action the backend reports a scroll code (Scroll); the bar
 // works out the new position, clamps it to Min ... MaxPosition() and hands it to
-// OnScroll (TScrollEvent, ui/Events.h). Every gesture ends with
-// scEndScroll.
+// OnScroll (TScrollEvent, ui/Events.h), then tells the native bar the
+// position it settled on, once. Every gesture ends with scEndScroll.
 #pragma once
 
 #include <memory>
@@ -50,7 +50,9 @@ public:
     TScrollEvent OnScroll;
 
     // The backend reports a user action. `trackPos` is the thumb's position
-    // for scTrack and scPosition and is ignored otherwise.
+    // for scTrack and scPosition and is ignored otherwise. The peer is told
+    // the position once, before this returns, and not before OnScroll is
+    // done, even where the handler sets the position itself.
     void Scroll(TScrollCode code, int trackPos = 0);
     // The position `code` leads to from the current one, clamped.
     int NewPosition(TScrollCode code, int trackPos) const;
@@ -81,6 +83,9 @@ private:
     int PageSize_ = 0;
     // What the wheel turned short of a whole notch.
     int Wheel_ = 0;
+    // The steps (Scroll) under way: the peer hears of the position when the
+    // outermost ends.
+    int Steps_ = 0;
     // The name the native bar was last given.
     std::string PeerName_;
     std::unique_ptr<ui::ScrollBarPeer> Peer_;

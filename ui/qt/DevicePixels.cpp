@@ -2,8 +2,6 @@
 
 #include <QPainter>
 #include <QScreen>
-#include <QWidget>
-#include <QWindow>
 #include <cmath>
 
 #include "ui/qt/QtRuntime.h"
@@ -32,19 +30,6 @@ int Up(qreal value)
 constexpr qreal kPositionSlack = 1.0 / 64;
 
 }  // namespace
-
-DevicePixels DevicePixels::Of(const QWidget& widget)
-{
-    // The window's own ratio, which its backing store paints at; a widget's
-    // may follow the screen's before the window does.
-    const QWindow* window = widget.window()->windowHandle();
-    if (window == nullptr)
-        return DevicePixels(widget.devicePixelRatioF());
-    const auto* known = dynamic_cast<const AnticipatedRatio*>(widget.window());
-    if (known != nullptr && known->Anticipated() > 0)
-        return DevicePixels(known->Anticipated());
-    return DevicePixels(window->devicePixelRatio());
-}
 
 bool DevicePixels::IsWhole() const
 {
@@ -156,13 +141,9 @@ int ScreenDpi(const QScreen* screen)
                              : 96;
 }
 
-int WindowDpi(const QWidget& widget)
+int ScreenDpi(const QScreen* screen, qreal ratio)
 {
-    const QWindow* window = widget.windowHandle();
-    const QScreen* screen = window != nullptr ? window->screen() : widget.screen();
-    if (screen == nullptr)
-        return 96;
-    return LayoutDpi(screen->logicalDotsPerInch(), DevicePixels::Of(widget).Ratio());
+    return screen != nullptr ? LayoutDpi(screen->logicalDotsPerInch(), ratio) : 96;
 }
 
 }  // namespace ui::qt

@@ -18,17 +18,13 @@
 
 class QPainter;
 class QScreen;
-class QWidget;
-class QWindow;
 
 namespace ui::qt {
 
 class DevicePixels {
 public:
+    // A window's is its scale's (WindowScale::Units).
     explicit DevicePixels(qreal ratio) : Ratio_(ratio > 0 ? ratio : 1) {}
-    // The ratio of the window `widget` lies in: as Qt last reported it, or
-    // the one the window is known to be going to have (AnticipatedRatio).
-    static DevicePixels Of(const QWidget& widget);
 
     qreal Ratio() const { return Ratio_; }
     bool IsWhole() const;
@@ -65,26 +61,11 @@ private:
     qreal Ratio_;
 };
 
-// What a top-level widget (the form window) knows of the ratio its window is
-// going to have. Until Settle, the window counts at `ratio`, not at the one
-// Qt gives it yet: a window that is going to be given another ratio as soon
-// as it is shown is laid out, sized and painted for that one from the start.
-class AnticipatedRatio {
-public:
-    void Anticipate(qreal ratio) { Ratio_ = ratio; }
-    void Settle() { Ratio_ = 0; }
-    // Zero while none is anticipated.
-    qreal Anticipated() const { return Ratio_; }
-
-private:
-    qreal Ratio_ = 0;
-};
-
 // A screen's DPI as the layer counts it (96 is 100 %), from Qt's logical DPI
 // and the device pixels per logical unit the window system gives a window
 // there; 96 without a screen.
 int ScreenDpi(const QScreen* screen);
-// The same for the screen `widget` is on, at the window's own ratio.
-int WindowDpi(const QWidget& widget);
+// The same for a window on `screen` at its own `ratio`.
+int ScreenDpi(const QScreen* screen, qreal ratio);
 
 }  // namespace ui::qt

@@ -9,7 +9,6 @@
 #include "ui/qt/QtErrorBox.h"
 #include "ui/qt/QtForm.h"
 #include "ui/qt/QtRuntime.h"
-#include "ui/qt/QtScrollBar.h"
 #include "ui/qt/QtStartup.h"
 #include "ui/qt/StandardError.h"
 
@@ -72,10 +71,6 @@ public:
     std::unique_ptr<ui::FormPeer> CreateFormPeer(TForm& form) override
     {
         return ui::qt::MakeFormPeer(form);
-    }
-    std::unique_ptr<ui::ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form) override
-    {
-        return ui::qt::MakeScrollBarPeer(bar, form);
     }
     std::unique_ptr<TBitmap> CreateBitmap(int width, int height, TColor fill) override
     {

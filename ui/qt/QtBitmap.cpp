@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "ui/BitmapLimit.h"
+#include "ui/Driver.h"
 #include "ui/qt/QtConversions.h"
 
 namespace ui::qt {
@@ -32,6 +33,11 @@ struct FreeBits {
 // slot 0 without a write); 32-bit pixels in a QImage once promoted.
 class QtPixelStore final : public PixelStore {
 public:
+    QtPixelStore() { MadeObjects<QtPixelStore>::Add(*this); }
+    ~QtPixelStore() override { MadeObjects<QtPixelStore>::Remove(*this); }
+    QtPixelStore(const QtPixelStore&) = delete;
+    QtPixelStore& operator=(const QtPixelStore&) = delete;
+
     void Draw(QPainter& painter, QPoint at, const QRect& source) const
     {
         if (Promoted_) {
@@ -224,8 +230,9 @@ private:
 
 void DrawBitmap(QPainter& painter, QPoint at, const TBitmap& bitmap, const QRect& source)
 {
-    // Every store is this backend's: MakeBitmap below makes them all.
-    static_cast<const QtPixelStore&>(bitmap.Store()).Draw(painter, at, source);
+    // A bitmap another backend made has nothing here to show.
+    if (const QtPixelStore* store = MadeObjects<QtPixelStore>::Find(bitmap.Store()))
+        store->Draw(painter, at, source);
 }
 
 std::unique_ptr<TBitmap> MakeBitmap(int width, int height, TColor fill)

@@ -12,7 +12,8 @@ namespace ui::qt {
 
 std::unique_ptr<FormPeer> MakeFormPeer(TForm& form);
 
-// The native window behind a form peer made by MakeFormPeer.
-QWidget* WidgetOf(FormPeer& peer);
+// The native window behind a form peer made by MakeFormPeer; null for any
+// other.
+QWidget* WidgetOf(const FormPeer& peer);
 
 }  // namespace ui::qt

@@ -10,9 +10,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "ui/qt/DevicePixels.h"
 #include "ui/qt/QtConversions.h"
-#include "ui/qt/QtForm.h"
+#include "ui/qt/WindowScale.h"
 
 namespace ui::qt {
 
@@ -39,18 +38,21 @@ constexpr MenuChoice kMenu[] = {
 // choice) with scEndScroll; TScrollBar closes a wheel turn itself.
 class ScrollBarWidget final : public QScrollBar, public ScrollBarPeer {
 public:
-    ScrollBarWidget(TScrollBar& bar, QWidget* parent)
-        : QScrollBar(Qt::Horizontal, parent), Bar_(bar)
+    ScrollBarWidget(TScrollBar& bar, QWidget& parent, const WindowScale& scale)
+        : QScrollBar(Qt::Horizontal, &parent), Bar_(bar), Scale_(scale)
     {
         setFocusPolicy(Qt::StrongFocus);
         connect(this, &QAbstractSlider::actionTriggered, this,
                 [this](int action) { OnAction(action); });
         show();
+        MadeObjects<ScrollBarWidget>::Add(*this);
     }
+
+    ~ScrollBarWidget() override { MadeObjects<ScrollBarWidget>::Remove(*this); }
 
     void SetBounds(const TRect& clientRect) override
     {
-        setGeometry(DevicePixels::Of(*this).ToLogical(clientRect));
+        setGeometry(Scale_.Units().ToLogical(clientRect));
     }
 
     // Qt's value goes up to its maximum whatever the page: the maximum is
@@ -72,7 +74,15 @@ public:
             setPageStep(large);
     }
 
-    void SetPosition(int position) override { setValue(position); }
+    // Within an action, the position Qt applies once the action's slot
+    // returns, as QAbstractSlider::triggerAction lets it be changed.
+    void SetPosition(int position) override
+    {
+        if (InAction_)
+            setSliderPosition(position);
+        else
+            setValue(position);
+    }
 
     void SetAccessibleName(const std::string& name) override
     {
@@ -156,6 +166,8 @@ protected:
 
 private:
     TScrollBar& Bar_;
+    const WindowScale& Scale_;
+    bool InAction_ = false;
     int Page_ = 0;
     int Large_ = 1;
     bool Pressed_ = false;
@@ -174,10 +186,11 @@ private:
         case SliderMove: code = scTrack; break;
         default: return;
         }
+        // Qt has taken its own step as the slider position; the bar decides
+        // the one Qt applies.
+        InAction_ = true;
         Bar_.Scroll(code, sliderPosition());
-        // Qt applies the slider position once this returns; make it the one
-        // the scroll bar settled on, not Qt's own step.
-        setSliderPosition(Bar_.Position());
+        InAction_ = false;
         Pending_ = true;
     }
 
@@ -206,9 +219,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, TForm& form)
+std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, QWidget& parent,
+                                                 const WindowScale& scale)
 {
-    return std::make_unique<ScrollBarWidget>(bar, WidgetOf(*form.Peer()));
+    return std::make_unique<ScrollBarWidget>(bar, parent, scale);
+}
+
+QWidget* WidgetOf(const ScrollBarPeer& peer)
+{
+    return MadeObjects<ScrollBarWidget>::Find(peer);
 }
 
 }  // namespace ui::qt

@@ -5,12 +5,21 @@
 #include <memory>
 
 #include "ui/Driver.h"
-#include "ui/Form.h"
 #include "ui/ScrollBar.h"
+
+class QWidget;
 
 namespace ui::qt {
 
-// `form` already has its peer.
-std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, TForm& form);
+class WindowScale;
+
+// A scroll bar inside `parent`, its form's window, placed in the window's
+// device pixels (`scale`, which outlives it).
+std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, QWidget& parent,
+                                                 const WindowScale& scale);
+
+// The native control behind a scroll bar peer made by MakeScrollBarPeer;
+// null for any other.
+QWidget* WidgetOf(const ScrollBarPeer& peer);
 
 }  // namespace ui::qt

@@ -5,7 +5,6 @@
 #include "ui/Backend.h"
 #include "ui/win32/Win32Bitmap.h"
 #include "ui/win32/Win32Form.h"
-#include "ui/win32/Win32ScrollBar.h"
 #include "ui/win32/Win32System.h"
 
 #include <commctrl.h>
@@ -86,10 +85,6 @@ public:
     std::unique_ptr<ui::FormPeer> CreateFormPeer(TForm& form) override
     {
         return ui::win32::MakeFormPeer(form);
-    }
-    std::unique_ptr<ui::ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar, TForm& form) override
-    {
-        return ui::win32::MakeScrollBarPeer(bar, ui::win32::WindowOf(*form.Peer()));
     }
     std::unique_ptr<TBitmap> CreateBitmap(int width, int height, TColor fill) override
     {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ui/BitmapLimit.h"
+#include "ui/Driver.h"
 
 namespace ui::win32 {
 
@@ -51,6 +52,11 @@ GdiObject MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
 // colour onto the two table entries by its own rule).
 class Win32PixelStore final : public PixelStore {
 public:
+    Win32PixelStore() { MadeObjects<Win32PixelStore>::Add(*this); }
+    ~Win32PixelStore() override { MadeObjects<Win32PixelStore>::Remove(*this); }
+    Win32PixelStore(const Win32PixelStore&) = delete;
+    Win32PixelStore& operator=(const Win32PixelStore&) = delete;
+
     void Blit(HDC target, int x, int y, int width, int height, int fromX, int fromY) const
     {
         if (Mono_.Get() != nullptr) {
@@ -222,9 +228,9 @@ private:
 void BlitBitmap(HDC target, int x, int y, int width, int height, const TBitmap& bitmap, int fromX,
                 int fromY)
 {
-    // Every store is this backend's: MakeBitmap below makes them all.
-    static_cast<const Win32PixelStore&>(bitmap.Store())
-        .Blit(target, x, y, width, height, fromX, fromY);
+    // A bitmap another backend made has nothing here to show.
+    if (const Win32PixelStore* store = MadeObjects<Win32PixelStore>::Find(bitmap.Store()))
+        store->Blit(target, x, y, width, height, fromX, fromY);
 }
 
 std::unique_ptr<TBitmap> MakeBitmap(int width, int height, TColor fill)

@@ -75,10 +75,12 @@ public:
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the form's window");
         Accessibility_ = std::make_unique<ClientAccessibility>(Window_);
+        MadeObjects<FormWindow>::Add(*this);
     }
 
     ~FormWindow() override
     {
+        MadeObjects<FormWindow>::Remove(*this);
         if (Window_ != nullptr) {
             SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
             DestroyWindow(Window_);
@@ -172,6 +174,11 @@ public:
     {
         if (Accessibility_)
             Accessibility_->SetPictures(pictures);
+    }
+
+    std::unique_ptr<ScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar) override
+    {
+        return MakeScrollBarPeer(bar, Window_);
     }
 
     // Each message is unpacked where it is handled. Mouse messages carry
@@ -349,7 +356,8 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
 
 HWND WindowOf(const FormPeer& peer)
 {
-    return static_cast<const FormWindow&>(peer).Window();
+    const FormWindow* window = MadeObjects<FormWindow>::Find(peer);
+    return window != nullptr ? window->Window() : nullptr;
 }
 
 std::unique_ptr<FormPeer> MakeFormPeer(TForm& form)

@@ -11,7 +11,8 @@ namespace ui::win32 {
 
 std::unique_ptr<FormPeer> MakeFormPeer(TForm& form);
 
-// The native window behind a form peer made by MakeFormPeer.
+// The native window behind a form peer made by MakeFormPeer; null for any
+// other.
 HWND WindowOf(const FormPeer& peer);
 
 }  // namespace ui::win32

@@ -1,23 +1,16 @@
 #include "ui/win32/Win32ScrollBar.h"
 
-#include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace ui::win32 {
 
 namespace {
 
 class ScrollBarControl;
-
 // The scroll bars made here and not yet destroyed. WM_HSCROLL names a window
 // that anyone may send it with, and any window may carry user data: only a
 // window found here is one of ours.
-std::vector<ScrollBarControl*>& LiveBars()
-{
-    static std::vector<ScrollBarControl*> live;
-    return live;
-}
+using Bars = MadeObjects<ScrollBarControl>;
 
 // The native scroll bar control. It reports each user action to its form
 // as WM_HSCROLL; the form hands it back here, where it becomes a scroll code
@@ -32,13 +25,12 @@ public:
         if (Window_ == nullptr)
             throw std::runtime_error("cannot create the scroll bar");
         SetWindowLongPtrW(Window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        LiveBars().push_back(this);
+        Bars::Add(*this);
     }
 
     ~ScrollBarControl() override
     {
-        auto& live = LiveBars();
-        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+        Bars::Remove(*this);
         // The form's window may already have taken its children with it.
         if (IsWindow(Window_) &&
             GetWindowLongPtrW(Window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
@@ -128,20 +120,19 @@ private:
 
 HWND WindowOf(const ScrollBarPeer& peer)
 {
-    return static_cast<const ScrollBarControl&>(peer).Window();
+    const ScrollBarControl* bar = Bars::Find(peer);
+    return bar != nullptr ? bar->Window() : nullptr;
 }
 
 bool DispatchScroll(HWND control, int request, int position16)
 {
     if (control == nullptr)
         return false;
-    const auto& live = LiveBars();
-    const auto bar = std::find_if(live.begin(), live.end(), [control](const ScrollBarControl* b) {
-        return b->Window() == control;
-    });
-    if (bar == live.end())
+    ScrollBarControl* bar =
+        Bars::FindBy([control](const ScrollBarControl& b) { return b.Window() == control; });
+    if (bar == nullptr)
         return false;
-    (*bar)->Notify(request, position16);
+    bar->Notify(request, position16);
     return true;
 }
 

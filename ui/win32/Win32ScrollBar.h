@@ -13,7 +13,8 @@ namespace ui::win32 {
 // A scroll bar control inside `parent`, its form's window.
 std::unique_ptr<ScrollBarPeer> MakeScrollBarPeer(TScrollBar& bar, HWND parent);
 
-// The native control behind a scroll bar peer made by MakeScrollBarPeer.
+// The native control behind a scroll bar peer made by MakeScrollBarPeer;
+// null for any other.
 HWND WindowOf(const ScrollBarPeer& peer);
 
 // A scroll bar made by MakeScrollBarPeer reports a WM_HSCROLL request sent

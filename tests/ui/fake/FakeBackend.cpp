@@ -21,6 +21,16 @@ std::vector<std::string> ErrorBoxes;
 std::vector<TRect> Invalidated;
 std::vector<TCursor> Cursors;
 std::vector<ui::ScrollBarPeer*> Focused;
+std::vector<int> PositionsShown;
+
+class RecordingScrollBar final : public ui::ScrollBarPeer {
+public:
+    void SetBounds(const TRect&) override {}
+    void SetRange(int, int, int, int) override {}
+    void SetSteps(int, int) override {}
+    void SetPosition(int position) override { PositionsShown.push_back(position); }
+    void SetAccessibleName(const std::string&) override {}
+};
 
 class LimitedWindow final : public ui::FormPeer {
 public:
@@ -60,18 +70,13 @@ public:
     int Dpi() const override { return TheScreen.Dpi; }
     void SetFocusedControl(ui::ScrollBarPeer* control) override { Focused.push_back(control); }
     void SetAccessiblePictures(const std::vector<ui::AccessiblePicture>&) override {}
+    std::unique_ptr<ui::ScrollBarPeer> CreateScrollBarPeer(TScrollBar&) override
+    {
+        return std::make_unique<RecordingScrollBar>();
+    }
 
 private:
     TForm& Form_;
-};
-
-class NoScrollBar final : public ui::ScrollBarPeer {
-public:
-    void SetBounds(const TRect&) override {}
-    void SetRange(int, int, int, int) override {}
-    void SetSteps(int, int) override {}
-    void SetPosition(int) override {}
-    void SetAccessibleName(const std::string&) override {}
 };
 
 }  // namespace
@@ -126,6 +131,11 @@ std::vector<ui::ScrollBarPeer*> TakeFocusedControls()
     return std::exchange(Focused, {});
 }
 
+std::vector<int> TakeScrollBarPositions()
+{
+    return std::exchange(PositionsShown, {});
+}
+
 namespace {
 
 // What the layer is told reaches the fake's window and its records; the
@@ -139,10 +149,6 @@ public:
         Granted = {};
         SizeRequests.clear();
         return std::make_unique<LimitedWindow>(form);
-    }
-    std::unique_ptr<ui::ScrollBarPeer> CreateScrollBarPeer(TScrollBar&, TForm&) override
-    {
-        return std::make_unique<NoScrollBar>();
     }
     std::unique_ptr<TBitmap> CreateBitmap(int, int, TColor) override
     {

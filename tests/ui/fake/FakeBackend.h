@@ -54,5 +54,7 @@ std::vector<TRect> TakeInvalidated();
 std::vector<TCursor> TakeCursors();
 // The native controls the window was told to focus, in order.
 std::vector<ui::ScrollBarPeer*> TakeFocusedControls();
+// The positions the scroll bars' native controls were told, in order.
+std::vector<int> TakeScrollBarPositions();
 
 }  // namespace fake

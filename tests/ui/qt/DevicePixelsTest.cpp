@@ -5,8 +5,6 @@
 #include <cmath>
 #include <ostream>
 
-#include <QWidget>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "ui/qt/DevicePixels.h"
@@ -137,29 +135,6 @@ INSTANTIATE_TEST_SUITE_P(DevicePixels, AtWholeRatio, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& paramInfo) {
                              return "Ratio" + std::to_string(paramInfo.param);
                          });
-
-// The form window's own knowledge of the ratio to come, which every widget
-// in it counts at until the window settles.
-class AnticipatingWindow final : public QWidget, public ui::qt::AnticipatedRatio {};
-
-TEST(DevicePixels, AWindowAndItsWidgetsCountAtTheRatioItAnticipatesUntilItSettles)
-{
-    AnticipatingWindow window;
-    window.winId();
-    QWidget child(&window);
-    const qreal own = window.windowHandle()->devicePixelRatio();
-    const qreal anticipated = own + 0.5;
-    EXPECT_EQ(DevicePixels::Of(child).Ratio(), own);
-    window.Anticipate(anticipated);
-    EXPECT_EQ(DevicePixels::Of(window).Ratio(), anticipated);
-    EXPECT_EQ(DevicePixels::Of(child).Ratio(), anticipated);
-    window.Settle();
-    EXPECT_EQ(DevicePixels::Of(child).Ratio(), own);
-    // A window of another kind counts at Qt's ratio.
-    QWidget plain;
-    plain.winId();
-    EXPECT_EQ(DevicePixels::Of(plain).Ratio(), plain.windowHandle()->devicePixelRatio());
-}
 
 TEST(DevicePixels, ANonsenseRatioCountsAsOne)
 {

@@ -315,6 +315,62 @@ INSTANTIATE_TEST_SUITE_P(
                     700}),
     [](const ::testing::TestParamInfo<GestureCase>& paramInfo) { return paramInfo.param.Name; });
 
+// One step, one write: Qt takes its own step as the slider position, the
+// bar decides the position in the action's slot, and Qt writes the value
+// once, after the slot, as QAbstractSlider::triggerAction does for a slot
+// that changes the slider position.
+struct StepCase {
+    const char* Name;
+    int From;
+    std::function<void(QScrollBar&)> Act;
+    int To;
+};
+
+class NativeStep : public NativeScrollBar {};
+
+TEST_F(NativeStep, WritesTheValueOnceAfterTheBarDecided)
+{
+    const std::vector<StepCase> cases{
+        {"LineRight", 500, [](QScrollBar& b) { b.triggerAction(QScrollBar::SliderSingleStepAdd); },
+         510},
+        {"LineLeft", 500, [](QScrollBar& b) { b.triggerAction(QScrollBar::SliderSingleStepSub); },
+         490},
+        {"LineLeftAtZero", 0,
+         [](QScrollBar& b) { b.triggerAction(QScrollBar::SliderSingleStepSub); }, 0},
+        {"PageRight", 500, [](QScrollBar& b) { b.triggerAction(QScrollBar::SliderPageStepAdd); },
+         550},
+        {"PageLeft", 500, [](QScrollBar& b) { b.triggerAction(QScrollBar::SliderPageStepSub); },
+         450},
+        {"Start", 500, [](QScrollBar& b) { b.triggerAction(QScrollBar::SliderToMinimum); }, 0},
+        {"End", 500, [](QScrollBar& b) { b.triggerAction(QScrollBar::SliderToMaximum); }, 1000},
+        {"ThumbMoved", 500, [](QScrollBar& b) { b.setSliderPosition(730); }, 730},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form->Bar->SetPosition(c.From);
+        Form->Box->SetLeft(kFollowerLeft - c.From);
+        std::vector<int> written;
+        int valueAfterSlot = -1;
+        int positionAfterSlot = -1;
+        // Connected after the peer's own slot: runs once it has returned.
+        const auto action = QObject::connect(Bar, &QAbstractSlider::actionTriggered, [&] {
+            valueAfterSlot = Bar->value();
+            positionAfterSlot = Bar->sliderPosition();
+        });
+        const auto value = QObject::connect(Bar, &QAbstractSlider::valueChanged,
+                                            [&](int v) { written.push_back(v); });
+        c.Act(*Bar);
+        QObject::disconnect(action);
+        QObject::disconnect(value);
+
+        EXPECT_EQ(valueAfterSlot, c.From) << "a value written inside the action's slot";
+        EXPECT_EQ(positionAfterSlot, c.To);
+        EXPECT_EQ(written, c.To != c.From ? std::vector<int>{c.To} : std::vector<int>{});
+        EXPECT_EQ(Form->Bar->Position(), c.To);
+        EXPECT_EQ(Form->Box->Left(), kFollowerLeft - c.To);
+    }
+}
+
 class NativeThumb : public NativeScrollBar {};
 
 TEST_F(NativeThumb, DraggingTheThumbTracksThenPositionsThenEnds)

@@ -81,6 +81,40 @@ TEST_P(ScrollRequest, BecomesItsScrollCodeAndTheFollowerFollows)
     EXPECT_EQ(Form->Box->Left(), kFollowerLeft - c.To);
 }
 
+// The control's position is set once a request, after the handler, even by
+// a handler that sets the bar's position itself: TScrollBar decides and
+// tells the control once (SetScrollInfo, which the control receives as
+// SBM_SETSCROLLINFO).
+WNDPROC ControlProc = nullptr;
+int PositionsSet = 0;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == SBM_SETSCROLLINFO && (reinterpret_cast<const SCROLLINFO*>(l)->fMask & SIF_POS))
+        ++PositionsSet;
+    return CallWindowProcW(ControlProc, window, message, w, l);
+}
+
+TEST_P(ScrollRequest, SetsTheControlsPositionOnce)
+{
+    const RequestCase& c = GetParam();
+    Form->Bar->SetPosition(c.From);
+    Form->Bar->OnScroll = [this](TObject*, TScrollCode, int& pos) {
+        Form->Bar->SetPosition(pos + 5);
+    };
+    ControlProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
+    PositionsSet = 0;
+    SendMessageW(Window, WM_HSCROLL, MAKEWPARAM(c.Request, c.Position16),
+                 reinterpret_cast<LPARAM>(Bar));
+    const int set = PositionsSet;
+    SetWindowLongPtrW(Bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc));
+
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(Form->Bar->Position(), c.To);
+    EXPECT_EQ(NativePosition(), c.To);
+}
+
 // WM_HSCROLL names the window it comes from, and any program may send it:
 // from a window that is not one of our scroll bars, whatever user data that
 // window carries (the form's own holds its peer), it is no request.
