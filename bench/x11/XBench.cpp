@@ -21,19 +21,23 @@
 //       exactly those of a one-step drag to the same place. Prints
 //       "flood_send_ms N" and "settle_ms N". Exits non-zero when the strip
 //       ends anywhere else.
-#include <X11/Xatom.h>
+#include "tests/e2e/harness/Input.h"
+#include "tests/e2e/harness/Process.h"
+#include "tests/e2e/harness/Screen.h"
+#include "tests/e2e/harness/Support.h"
+#include "tests/e2e/harness/XWindow.h"
+
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <malloc.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <random>
 #include <string>
 #include <thread>
@@ -41,34 +45,27 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using e2e::Clock;
+using namespace std::chrono_literals;
 
 double MsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-[[noreturn]] void Fail(const std::string& message)
-{
-    std::fprintf(stderr, "xbench: %s\n", message.c_str());
-    std::exit(1);
-}
-
-bool XFailed = false;
+// GetImage on a window that is mapped but not yet viewable fails; that only
+// means "not painted yet".
 int IgnoreErrors(Display*, XErrorEvent*)
 {
-    // GetImage on a window that is mapped but not yet viewable fails; that
-    // only means "not painted yet".
-    XFailed = true;
     return 0;
 }
 
-constexpr unsigned long kCream = 0xFFFBF0;  // red 255, green 251, blue 240
-constexpr unsigned long kBlack = 0x000000;
+constexpr std::uint32_t kCream = e2e::Rgb(255, 251, 240);
+constexpr std::uint32_t kBlack = e2e::Rgb(0, 0, 0);
 
 struct Probe {
     int X, Y;
-    unsigned long Rgb;
+    std::uint32_t Rgb;
 };
 
 // Places of the viewport (window client pixels) whose colours only the
@@ -89,12 +86,7 @@ const std::vector<Probe> kPanelsProbe = {
     {505, 150, kCream}, {990, 100, kCream}, {985, 100, kCream}, {990, 171, kCream},
 };
 
-unsigned long PixelRgb(XImage* image, int x, int y)
-{
-    return XGetPixel(image, x, y) & 0xFFFFFF;
-}
-
-// One GetImage of the probes' bounding box, then a look at each probe.
+// One reading of the probes' bounding box, then a look at each probe.
 bool Matches(Display* display, Window window, const std::vector<Probe>& probe)
 {
     int right = 0, bottom = 0;
@@ -102,195 +94,140 @@ bool Matches(Display* display, Window window, const std::vector<Probe>& probe)
         right = std::max(right, p.X + 1);
         bottom = std::max(bottom, p.Y + 1);
     }
-    XFailed = false;
-    XImage* image = XGetImage(display, window, 0, 0, right, bottom, AllPlanes, ZPixmap);
-    if (image == nullptr || XFailed)
-        return false;
-    bool all = true;
-    for (const Probe& p : probe)
-        all = all && PixelRgb(image, p.X, p.Y) == p.Rgb;
-    XDestroyImage(image);
-    return all;
-}
-
-pid_t Launch(char** command)
-{
-    const pid_t pid = fork();
-    if (pid < 0)
-        Fail("cannot fork");
-    if (pid == 0) {
-        execvp(command[0], command);
-        std::perror("xbench: exec");
-        _exit(127);
-    }
-    return pid;
-}
-
-// How a process ended, as waitpid reported it.
-std::string Ending(int status)
-{
-    if (WIFSIGNALED(status))
-        return "killed by signal " + std::to_string(WTERMSIG(status));
-    return "exit status " + std::to_string(WEXITSTATUS(status));
+    const auto image = e2e::TryGrab(display, window, 0, 0, right, bottom);
+    return image && std::all_of(probe.begin(), probe.end(),
+                                [&](const Probe& p) { return image->At(p.X, p.Y) == p.Rgb; });
 }
 
 // The first top-level window mapped after `display` started watching.
-Window WaitForMap(Display* display, pid_t child, Clock::time_point deadline)
+Window WaitForMap(Display* display, e2e::Process& program, Clock::time_point deadline)
 {
-    for (;;) {
-        while (XPending(display) > 0) {
+    Window mapped = 0;
+    e2e::WaitUntil(deadline - Clock::now(), 200us, [&] {
+        while (mapped == 0 && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && !event.xmap.override_redirect)
-                return event.xmap.window;
+                mapped = event.xmap.window;
         }
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child)
-            Fail("the program ended before its window was shown (" + Ending(status) + ")");
-        if (Clock::now() > deadline)
-            Fail("no window was mapped in time");
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+        return mapped != 0 || !program.Running();
+    });
+    if (mapped != 0)
+        return mapped;
+    if (const auto status = program.Wait(0s))
+        e2e::Fail("the program ended before its window was shown (status " +
+                  std::to_string(*status) + ")");
+    e2e::Fail("no window was mapped in time");
 }
 
 void WaitForFrame(Display* display, Window window, const std::vector<Probe>& probe,
                   Clock::time_point deadline)
 {
-    while (!Matches(display, window, probe)) {
-        if (Clock::now() > deadline)
-            Fail("the first frame never showed what it should");
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    if (!e2e::WaitUntil(deadline - Clock::now(), 500us,
+                        [&] { return Matches(display, window, probe); }))
+        e2e::Fail("the first frame never showed what it should");
 }
 
 // As a window manager's close button: WM_DELETE_WINDOW, then wait for the
 // process to end. A program that does not end in time is killed, and that
 // is an error.
-void CloseAndWait(Display* display, Window window, pid_t child)
+void CloseAndWait(Display* display, Window window, e2e::Process& program)
 {
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window;
-    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    message.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &message);
-    XSync(display, False);
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                Fail("the program did not end cleanly (" + Ending(status) + ")");
-            return;
-        }
-        if (Clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            Fail("the program did not close");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    e2e::SendClientMessage(
+        display, window, "WM_PROTOCOLS",
+        {static_cast<long>(e2e::Intern(display, "WM_DELETE_WINDOW")), CurrentTime},
+        e2e::Recipient::Window);
+    const auto status = program.Wait(10s);
+    if (!status) {
+        program.Stop();
+        e2e::Fail("the program did not close");
     }
+    if (*status != 0)
+        e2e::Fail("the program did not end cleanly (status " + std::to_string(*status) + ")");
 }
 
 Display* Open()
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
-        Fail("cannot open the X display");
+        e2e::Fail("cannot open the X display");
     XSetErrorHandler(IgnoreErrors);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     return display;
 }
 
-int FirstFrame(const std::string& probeName, char** command)
+int FirstFrame(const std::string& probeName, const std::vector<std::string>& command)
 {
     const std::vector<Probe>* probe = probeName == "ruler"    ? &kRulerProbe
                                       : probeName == "bare"   ? &kBareProbe
                                       : probeName == "panels" ? &kPanelsProbe
                                                               : nullptr;
     if (probe == nullptr)
-        Fail("unknown probe '" + probeName + "'");
+        e2e::Fail("unknown probe '" + probeName + "'");
     Display* display = Open();
+    const std::vector<std::string> environment = e2e::EnvironmentWith({});
     const auto start = Clock::now();
-    const auto deadline = start + std::chrono::seconds(30);
-    const pid_t child = Launch(command);
-    const Window window = WaitForMap(display, child, deadline);
+    const auto deadline = start + 30s;
+    e2e::Process program(command, environment);
+    const Window window = WaitForMap(display, program, deadline);
     const double mapped = MsSince(start);
     WaitForFrame(display, window, *probe, deadline);
     const double painted = MsSince(start);
-    CloseAndWait(display, window, child);
+    CloseAndWait(display, window, program);
     std::printf("map_ms %.3f\nfirst_frame_ms %.3f\n", mapped, painted);
     XCloseDisplay(display);
     return 0;
 }
 
 // The viewport's pixels, as the screen shows them.
-std::vector<unsigned long> Viewport(Display* display, Window window)
+e2e::Image Viewport(Display* display, Window window)
 {
-    constexpr int kWidth = 991, kHeight = 172;
-    XFailed = false;
-    XImage* image = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    if (image == nullptr || XFailed)
-        Fail("cannot read the window's pixels");
-    std::vector<unsigned long> pixels;
-    pixels.reserve(kWidth * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            pixels.push_back(PixelRgb(image, x, y));
-    XDestroyImage(image);
-    return pixels;
+    return e2e::Grab(display, window, 0, 0, 991, 172);
 }
 
 // Waits until the viewport shows `wanted` (or, without one, until it stops
 // changing and differs from `unlike`). Returns the pixels it settled on.
-std::vector<unsigned long> Settle(Display* display, Window window,
-                                  const std::vector<unsigned long>* wanted,
-                                  const std::vector<unsigned long>& unlike,
-                                  std::chrono::milliseconds limit)
+e2e::Image Settle(Display* display, Window window, const e2e::Image* wanted,
+                  const e2e::Image& unlike, Clock::duration limit)
 {
-    const auto deadline = Clock::now() + limit;
-    std::vector<unsigned long> last;
+    e2e::Image now;
+    e2e::Image last;
     int still = 0;
-    for (;;) {
-        std::vector<unsigned long> now = Viewport(display, window);
-        if (wanted != nullptr && now == *wanted)
-            return now;
-        if (wanted == nullptr && now != unlike) {
-            still = now == last ? still + 1 : 0;
-            if (still >= 20)
-                return now;
-        }
-        last = std::move(now);
-        if (Clock::now() > deadline)
-            Fail("the strip did not settle where it should");
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    const bool settled = e2e::WaitUntil(limit, 500us, [&] {
+        now = Viewport(display, window);
+        if (wanted != nullptr)
+            return now == *wanted;
+        still = now != unlike && now == last ? still + 1 : 0;
+        last = now;
+        return still >= 20;
+    });
+    if (!settled)
+        e2e::Fail("the strip did not settle where it should");
+    return now;
 }
 
 // The tick columns of row 100 must sit where the offset puts them: strip
 // x = window x - offset, a tick wherever that is a multiple of 10.
-bool TicksAt(const std::vector<unsigned long>& pixels, int offset)
+bool TicksAt(const e2e::Image& pixels, int offset)
 {
-    for (int x = 1; x < 991; ++x) {
+    for (int x = 1; x < pixels.Width; ++x) {
         const bool tick = (x - offset) % 10 == 0;
-        if ((pixels[100 * 991 + x] == kBlack) != tick)
+        if ((pixels.At(x, 100) == kBlack) != tick)
             return false;
     }
     return true;
 }
 
-int Flood(int events, char** command)
+int Flood(int events, const std::vector<std::string>& command)
 {
     Display* display = Open();
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
-        Fail("the X server has no XTest");
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    const pid_t child = Launch(command);
-    const Window window = WaitForMap(display, child, deadline);
+        e2e::Fail("the X server has no XTest");
+    const auto deadline = Clock::now() + 30s;
+    e2e::Process program(command, e2e::EnvironmentWith({}));
+    const Window window = WaitForMap(display, program, deadline);
     WaitForFrame(display, window, kRulerProbe, deadline);
 
     int rootX = 0, rootY = 0;
@@ -301,26 +238,22 @@ int Flood(int events, char** command)
     // the left, well inside the drag's bounds, so the strip must end at
     // offset -637. Every motion stays left of the grab point.
     constexpr int kGrabX = 900, kY = 100, kEndX = 263, kOffset = kEndX - kGrabX;
-    auto moveTo = [&](int x) { XTestFakeMotionEvent(display, -1, rootX + x, rootY + kY, 0); };
+    auto moveTo = [&](int x) { e2e::MovePointer(display, rootX + x, rootY + kY); };
 
     moveTo(kGrabX);
-    XSync(display, False);
-    const std::vector<unsigned long> atZero = Viewport(display, window);
-    XTestFakeButtonEvent(display, 1, True, 0);
+    const e2e::Image atZero = Viewport(display, window);
+    e2e::PressButton(display, 1);
 
     // The reference: the same drag in one step.
     moveTo(kEndX);
-    XSync(display, False);
-    const std::vector<unsigned long> reference =
-        Settle(display, window, nullptr, atZero, std::chrono::seconds(10));
+    const e2e::Image reference = Settle(display, window, nullptr, atZero, 10s);
     if (!TicksAt(reference, kOffset))
-        Fail("a one-step drag did not put the ticks where the offset says");
+        e2e::Fail("a one-step drag did not put the ticks where the offset says");
     moveTo(kGrabX);
-    XSync(display, False);
-    Settle(display, window, &atZero, atZero, std::chrono::seconds(10));
+    Settle(display, window, &atZero, atZero, 10s);
 
     // The flood: every motion somewhere else between x 100 and 899, the last
-    // at the end point.
+    // at the end point, sent in one burst.
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> anywhere(100, 899);
     const auto sendStart = Clock::now();
@@ -328,22 +261,20 @@ int Flood(int events, char** command)
         int x = anywhere(random);
         if (x == kEndX)
             ++x;
-        moveTo(x);
+        e2e::QueuePointerMotion(display, rootX + x, rootY + kY);
     }
     moveTo(kEndX);
-    XSync(display, False);
     const double sent = MsSince(sendStart);
     const auto settleStart = Clock::now();
-    Settle(display, window, &reference, atZero, std::chrono::seconds(30));
+    Settle(display, window, &reference, atZero, 30s);
     const double settled = MsSince(settleStart);
     // And it stays there.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(200ms);
     if (Viewport(display, window) != reference)
-        Fail("the strip moved on after it had settled");
+        e2e::Fail("the strip moved on after it had settled");
 
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XSync(display, False);
-    CloseAndWait(display, window, child);
+    e2e::ReleaseButton(display, 1);
+    CloseAndWait(display, window, program);
     std::printf("flood_events %d\nflood_send_ms %.3f\nsettle_ms %.3f\nend_offset %d\n", events,
                 sent, settled, kOffset);
     XCloseDisplay(display);
@@ -365,12 +296,22 @@ int main(int argc, char** argv)
                              "       xbench flood EVENTS -- COMMAND...\n");
         return 2;
     }
-    char** command = argv + separator + 1;
+    // Each reading of the window (0.7 MB) is taken from a heap kept between
+    // readings: glibc would map every one afresh, and faulting its pages in
+    // doubled a poll (0.4 to 0.8 ms), which is how late a frame is seen.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    const std::vector<std::string> command(argv + separator + 1, argv + argc);
     const std::string mode = argv[1];
-    if (mode == "firstframe" && separator == 3)
-        return FirstFrame(argv[2], command);
-    if (mode == "flood" && separator == 3)
-        return Flood(std::atoi(argv[2]), command);
+    try {
+        if (mode == "firstframe" && separator == 3)
+            return FirstFrame(argv[2], command);
+        if (mode == "flood" && separator == 3)
+            return Flood(std::atoi(argv[2]), command);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "xbench: %s\n", failure.what());
+        return 1;
+    }
     std::fprintf(stderr, "xbench: unknown mode '%s'\n", mode.c_str());
     return 2;
 }

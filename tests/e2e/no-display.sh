@@ -10,22 +10,21 @@ name=$(basename "$program")
 needs="this program needs a graphical desktop (X11 or Wayland)"
 ulimit -c 0
 
-# A display number no X server is on, held for the length of the checks:
-# the suite's own X servers, and those of whatever runs beside it, start
-# meanwhile on numbers of their own choosing, and one that took the number
-# named here got the program's window. The lock file an X server takes for
-# its number, taken here first, keeps every server that shares this /tmp off
-# it; a network namespace of its own keeps out the abstract sockets X
-# servers also listen on, which servers of every root on the machine share.
+# A display number no X server is on, held for the length of the checks
+# (display_hold): the suite's own X servers, and those of whatever runs
+# beside it, start meanwhile on numbers of their own choosing, and one that
+# took the number named here got the program's window. A network namespace
+# of its own keeps out the abstract sockets X servers also listen on, which
+# servers of every root on the machine share.
 if [[ ${2:-} != --unreachable ]]; then
   exec unshare --net -- "$0" "$program" --unreachable
 fi
-n=150
-until [[ ! -e /tmp/.X11-unix/X$n ]] && (set -o noclobber; printf '%10d\n' $$ >/tmp/.X$n-lock) 2>/dev/null; do
-  n=$((n + 1))
-done
+# shellcheck source=../../tools/lib/xvfb.sh
+. "$(dirname "$0")/../../tools/lib/xvfb.sh"
+display_hold || exit 1
+display=$HELD_DISPLAY
 runtime=$(mktemp -d)
-trap 'rm -rf "$runtime" "/tmp/.X$n-lock"' EXIT
+trap 'rm -rf "$runtime"; display_release' EXIT
 
 checks=0
 failures=0
@@ -56,12 +55,12 @@ check() {
 check "no display variable set" \
   "$name: no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set; $needs"
 check "DISPLAY names no server" \
-  "$name: cannot open the X display \":$n\"; $needs" DISPLAY=":$n"
+  "$name: cannot open the X display \"$display\"; $needs" DISPLAY="$display"
 check "DISPLAY is empty" \
   "$name: no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set; $needs" DISPLAY=
 check "neither the X nor the Wayland display answers" \
-  "$name: cannot open the X display \":$n\" or the Wayland display \"wayland-none\"; $needs" \
-  DISPLAY=":$n" WAYLAND_DISPLAY=wayland-none
+  "$name: cannot open the X display \"$display\" or the Wayland display \"wayland-none\"; $needs" \
+  DISPLAY="$display" WAYLAND_DISPLAY=wayland-none
 check "X alone asked for, and not there" \
   "$name: no graphical display: DISPLAY is not set; $needs" QT_QPA_PLATFORM=xcb
 

@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2034  # XVFB_DISPLAY is read by the scripts that source this
 # Sourced, not run: the one way the scripts and the end-to-end tests (through
-# tools/xvfb-session) start a private virtual X server, the one way they wait
-# for something to come true, and the one way they find a window.
+# tools/xvfb-session) start a private virtual X server or keep servers off a
+# display, the one way they wait for something to come true, and the one way
+# they find a window.
 #
 #   poll_until SECONDS [--while PID] [--every INTERVAL] COMMAND...
 #       Runs COMMAND every INTERVAL seconds (0.05 by default) until it
@@ -21,6 +22,16 @@
 #
 #   xvfb_stop
 #       Ends the server xvfb_start started, if any, and waits for it.
+#
+#   display_hold
+#       Takes a display number no X server is on and keeps every X server
+#       that shares /tmp off it, with HELD_DISPLAY set to its name (":N"):
+#       the lock file a server makes for its number, made here first, which
+#       a server honours while this shell lives. Status 1 when no number
+#       was free.
+#
+#   display_release
+#       Gives the number display_hold took back.
 #
 #   xft_dpi DPI
 #       Merges "Xft.dpi: DPI" into the resources of the server on DISPLAY,
@@ -62,7 +73,16 @@ poll_until() {
   done
 }
 
-XVFB_DISPLAY='' XVFB_PID=''
+XVFB_DISPLAY='' XVFB_PID='' HELD_DISPLAY=''
+
+# The display numbers to try: well clear of the ones people use, from a
+# random one on, and neither locked nor listened on when asked.
+display_numbers() {
+  local n tries
+  for ((n = 100 + RANDOM % 800, tries = 0; tries < 20; n = 100 + (n - 99) % 800, tries++)); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || echo "$n"
+  done
+}
 
 xvfb_start() {
   local log=/dev/null
@@ -70,15 +90,13 @@ xvfb_start() {
     log=$2
     shift 2
   fi
-  # Numbers well clear of the displays people use, from a random one on.
   # A server refuses a number another has taken (its lock file is made
   # atomically) and closes -displayfd unwritten; one that starts writes its
   # number there once it accepts connections.
-  local dir n tries number
+  local dir n number
   dir=$(mktemp -d)
   mkfifo "$dir/displayfd"
-  for ((n = 100 + RANDOM % 800, tries = 0; tries < 20; n = 100 + (n - 99) % 800, tries++)); do
-    [[ -e /tmp/.X$n-lock ]] && continue
+  for n in $(display_numbers); do
     Xvfb ":$n" -displayfd 3 -noreset "$@" 3>"$dir/displayfd" </dev/null >/dev/null 2>"$log" &
     XVFB_PID=$!
     number=
@@ -102,6 +120,24 @@ xvfb_stop() {
     wait "$XVFB_PID" 2>/dev/null || true
   fi
   XVFB_PID='' XVFB_DISPLAY=''
+}
+
+display_hold() {
+  local n
+  for n in $(display_numbers); do
+    # Made as a server makes it, atomically, naming a process that lives.
+    if (set -o noclobber; printf '%10d\n' $$ >"/tmp/.X$n-lock") 2>/dev/null; then
+      HELD_DISPLAY=:$n
+      return 0
+    fi
+  done
+  echo "$0: no display number was free to hold" >&2
+  return 1
+}
+
+display_release() {
+  [[ -z $HELD_DISPLAY ]] || rm -f "/tmp/.X${HELD_DISPLAY#:}-lock"
+  HELD_DISPLAY=''
 }
 
 xft_dpi() { echo "Xft.dpi: $1" | xrdb -nocpp -merge; }

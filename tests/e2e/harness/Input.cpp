@@ -11,8 +11,13 @@ namespace e2e {
 
 void MovePointer(::Display* display, int x, int y)
 {
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    QueuePointerMotion(display, x, y);
     XSync(display, False);
+}
+
+void QueuePointerMotion(::Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
 }
 
 void PressButton(::Display* display, unsigned button)

@@ -1,6 +1,6 @@
 // Input as a user gives it: the pointer, its buttons, keys, and switching to
-// another program's window. Screen coordinates; each call returns once the
-// server has the event.
+// another program's window. Screen coordinates; each call but
+// QueuePointerMotion returns once the server has the event.
 #pragma once
 
 #include "tests/e2e/harness/Image.h"
@@ -13,6 +13,9 @@ struct _XDisplay;
 namespace e2e {
 
 void MovePointer(_XDisplay* display, int x, int y);
+// A motion only queued: many in a row reach the server together, as fast as
+// a device can send them, at the next sync (XSync).
+void QueuePointerMotion(_XDisplay* display, int x, int y);
 void PressButton(_XDisplay* display, unsigned button);
 void ReleaseButton(_XDisplay* display, unsigned button);
 // Where the pointer is, relative to `window`'s top-left corner.

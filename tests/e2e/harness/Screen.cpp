@@ -8,64 +8,99 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace e2e {
 
-Image Grab(::Display* display, Window window, int x, int y, int width, int height)
+namespace {
+
+// A rectangle of a window as the screen holds it.
+struct OnScreen {
+    int RootX = 0, RootY = 0;                      // its corner, on the screen
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;  // its visible part, in its own coordinates
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+};
+
+OnScreen Visible(::Display* display, Window window, int x, int y, int width, int height)
+{
+    OnScreen part;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &part.RootX,
+                          &part.RootY, &child);
+    part.Left = std::max(0, -part.RootX);
+    part.Top = std::max(0, -part.RootY);
+    part.Right = std::min(width, DisplayWidth(display, DefaultScreen(display)) - part.RootX);
+    part.Bottom = std::min(height, DisplayHeight(display, DefaultScreen(display)) - part.RootY);
+    return part;
+}
+
+// One reading of the visible part into `image`; false when the server would
+// not give the window's pixels.
+bool ReadInto(Image& image, ::Display* display, Window window, int x, int y, const OnScreen& part)
+{
+    XImage* shot = XGetImage(display, window, x + part.Left, y + part.Top,
+                             static_cast<unsigned>(part.Right - part.Left),
+                             static_cast<unsigned>(part.Bottom - part.Top), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return false;
+    const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
+                        shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
+                        shot->byte_order == LSBFirst;
+    for (int row = 0; row < part.Bottom - part.Top; ++row) {
+        if (direct) {
+            const auto* line =
+                reinterpret_cast<const std::uint32_t*>(shot->data + row * shot->bytes_per_line);
+            for (int column = 0; column < part.Right - part.Left; ++column)
+                image.At(part.Left + column, part.Top + row) = line[column] & 0xFFFFFF;
+        } else {
+            for (int column = 0; column < part.Right - part.Left; ++column)
+                image.At(part.Left + column, part.Top + row) =
+                    static_cast<std::uint32_t>(XGetPixel(shot, column, row)) & 0xFFFFFF;
+        }
+    }
+    XDestroyImage(shot);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Image> TryGrab(::Display* display, Window window, int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return Image(std::max(width, 0), std::max(height, 0));
     // Only what lies on the screen can be read: a window larger than the
     // screen reaches past it, and X keeps no pixels there.
     Image image(width, height, kOffScreen);
-    int rootX = 0;
-    int rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
-                          &child);
-    const int left = std::max(0, -rootX);
-    const int top = std::max(0, -rootY);
-    const int right = std::min(width, DisplayWidth(display, DefaultScreen(display)) - rootX);
-    const int bottom = std::min(height, DisplayHeight(display, DefaultScreen(display)) - rootY);
-    if (left >= right || top >= bottom)
-        return image;
+    const OnScreen part = Visible(display, window, x, y, width, height);
+    if (!part.Empty() && !ReadInto(image, display, window, x, y, part))
+        return std::nullopt;
+    return image;
+}
+
+Image Grab(::Display* display, Window window, int x, int y, int width, int height)
+{
     // A compositing window manager (KWin) now and then makes a window's
     // pixels unreadable for a moment while it stays viewable, as it
     // redirects it again: read until it answers.
-    XImage* shot = nullptr;
+    std::optional<Image> image;
     WaitUntil(2s, 20ms, [&] {
-        shot = XGetImage(display, window, x + left, y + top, static_cast<unsigned>(right - left),
-                         static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
-        return shot != nullptr;
+        image = TryGrab(display, window, x, y, width, height);
+        return image.has_value();
     });
-    if (shot == nullptr) {
+    if (!image) {
+        const OnScreen part = Visible(display, window, x, y, width, height);
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
         std::ostringstream what;
         what << "cannot read the window's pixels for 2 s ("
              << (attributes.map_state == IsViewable ? "viewable" : "not viewable") << ", "
-             << attributes.width << "x" << attributes.height << " at " << rootX << "," << rootY
-             << " on the screen)";
+             << attributes.width << "x" << attributes.height << " at " << part.RootX << ","
+             << part.RootY << " on the screen)";
         Fail(what.str());
     }
-    const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 &&
-                        shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF &&
-                        shot->byte_order == LSBFirst;
-    for (int row = 0; row < bottom - top; ++row) {
-        if (direct) {
-            const auto* line =
-                reinterpret_cast<const std::uint32_t*>(shot->data + row * shot->bytes_per_line);
-            for (int column = 0; column < right - left; ++column)
-                image.At(left + column, top + row) = line[column] & 0xFFFFFF;
-        } else {
-            for (int column = 0; column < right - left; ++column)
-                image.At(left + column, top + row) =
-                    static_cast<std::uint32_t>(XGetPixel(shot, column, row)) & 0xFFFFFF;
-        }
-    }
-    XDestroyImage(shot);
-    return image;
+    return *std::move(image);
 }
 
 CursorImage ReadCursor(::Display* display)

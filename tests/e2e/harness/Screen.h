@@ -4,6 +4,7 @@
 #include "tests/e2e/harness/Image.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct CursorImage {
 // The rectangle at (`x`, `y`) of `window`; what of it lies off the screen
 // is kOffScreen.
 Image Grab(_XDisplay* display, unsigned long window, int x, int y, int width, int height);
+// The same, read once: nothing while the window's pixels cannot be read
+// (not yet viewable, say), which a watcher of its first frame polls through.
+std::optional<Image> TryGrab(_XDisplay* display, unsigned long window, int x, int y, int width,
+                             int height);
 // The cursor the pointer shows now.
 CursorImage ReadCursor(_XDisplay* display);
 
