@@ -1,4 +1,4 @@
-// The Qt backend's bitmaps: a raster on a store Qt paints from, with Qt's
+// The Qt backend's bitmaps: a TBitmap on a store Qt paints from, with Qt's
 // text.
 #pragma once
 

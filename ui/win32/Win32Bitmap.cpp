@@ -48,7 +48,7 @@ GdiObject MakeDib(HDC dc, int width, int height, WORD bitCount, void** bits)
 // Two-colour pixels in a 1-bpp DIB section whose colour table holds the two
 // slots, so that GDI shows it as it is; a 32-bpp DIB section once promoted.
 // Either is selected into the store's own memory DC, which the window blits
-// from. The raster writes the DIB's memory directly (GDI would map any
+// from. The bitmap writes the DIB's memory directly (GDI would map any
 // colour onto the two table entries by its own rule).
 class Win32PixelStore final : public PixelStore {
 public:

@@ -1,4 +1,4 @@
-// The Win32 backend's bitmaps: a raster on a DIB section, with GDI's text.
+// The Win32 backend's bitmaps: a TBitmap on a DIB section, with GDI's text.
 #pragma once
 
 #include <memory>
