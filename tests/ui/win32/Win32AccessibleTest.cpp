@@ -17,6 +17,7 @@
 
 #include "tests/ui/ProbeForm.h"
 #include "tests/ui/TestPlatform.h"
+#include "tests/ui/win32/ShownProbe.h"
 #include "ui/win32/Win32Form.h"
 
 namespace {
@@ -128,28 +129,9 @@ bool operator==(const RECT& a, const RECT& b)
     return EqualRect(&a, &b) != FALSE;
 }
 
-class Msaa : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // No COM set up here: the window sets it up at the first asking,
-        // for a screen reader in another process (in process, Wine's
-        // oleacc needs none).
-        probe::Reset();
-        Application->CreateForm(Form);
-        Form->Show();
-        testplatform::PumpEvents();
-        Window = ui::win32::WindowOf(*Form->Peer());
-        Bar = FindWindowExW(Window, nullptr, L"ScrollBar", nullptr);
-        ASSERT_NE(Bar, nullptr);
-    }
-
-    void TearDown() override { EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty()); }
-
-    TProbeForm* Form = nullptr;
-    HWND Window = nullptr;
-    HWND Bar = nullptr;
-};
+// No COM set up here: the window sets it up at the first asking, for a
+// screen reader in another process (in process, Wine's oleacc needs none).
+class Msaa : public ShownProbe<::testing::Test> {};
 
 TEST_F(Msaa, TheWindowIsNamedByItsCaptionAndHoldsTheScrollBar)
 {

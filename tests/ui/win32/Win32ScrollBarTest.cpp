@@ -8,6 +8,7 @@
 
 #include "tests/ui/ProbeForm.h"
 #include "tests/ui/TestPlatform.h"
+#include "tests/ui/win32/ShownProbe.h"
 #include "ui/win32/Win32Form.h"
 
 namespace {
@@ -26,17 +27,13 @@ void PrintTo(const RequestCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-class ScrollRequest : public ::testing::TestWithParam<RequestCase> {
+class ScrollRequest : public ShownProbe<::testing::TestWithParam<RequestCase>> {
 protected:
     void SetUp() override
     {
-        probe::Reset();
-        Application->CreateForm(Form);
-        Form->Show();
-        testplatform::PumpEvents();
-        Window = ui::win32::WindowOf(*Form->Peer());
-        Bar = FindWindowExW(Window, nullptr, L"ScrollBar", nullptr);
-        ASSERT_NE(Bar, nullptr);
+        ShownProbe::SetUp();
+        if (HasFatalFailure())
+            return;
         // The form's handler stays in place; after it, the panel follows the
         // bar as a strip does, to where the bar is about to stand.
         const TScrollEvent real = Form->Bar->OnScroll;
@@ -47,8 +44,6 @@ protected:
             Form->Box->SetLeft(kFollowerLeft - pos);
         };
     }
-    void TearDown() override { EXPECT_TRUE(testplatform::TakeErrorBoxMessages().empty()); }
-
     int NativePosition() const
     {
         SCROLLINFO info{};
@@ -60,9 +55,6 @@ protected:
 
     // Where the follower stands while the bar is at 0.
     static constexpr int kFollowerLeft = probe::kBox.Left;
-    TProbeForm* Form = nullptr;
-    HWND Window = nullptr;
-    HWND Bar = nullptr;
     std::vector<TScrollCode> Codes;
 };
 
