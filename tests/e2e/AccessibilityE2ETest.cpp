@@ -338,17 +338,5 @@ TEST_F(OnWayland, AFrameANamedScrollBarAndTheStripNamedByWhatIsInView)
 int main(int argc, char** argv)
 {
     // --input-client=PATH: the virtual pointer and keyboard client.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--input-client=", 0) == 0)
-            e2e::InputClientPath = arg.substr(std::string("--input-client=").size());
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    e2e::SetCurrentTarget(e2e::ParseTarget(argc, argv));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return e2e::RunScenarios(argc, argv, {{"--input-client=", &e2e::InputClientPath}});
 }

@@ -744,7 +744,5 @@ TEST_F(SmallScreen, DpiChangeToASizeThatDoesNotFitTheStripFillsTheViewport)
 
 int main(int argc, char** argv)
 {
-    e2e::SetCurrentTarget(e2e::ParseTarget(argc, argv));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return e2e::RunScenarios(argc, argv);
 }

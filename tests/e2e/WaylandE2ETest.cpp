@@ -588,21 +588,8 @@ int main(int argc, char** argv)
     // --input-client=PATH: the virtual pointer and keyboard client;
     // --kwin-capture=PATH: what reads KWin's screenshots; --mutter-remote=PATH:
     // mutter's pointer, keyboard and screen cast.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--input-client=", 0) == 0)
-            e2e::InputClientPath = arg.substr(std::string("--input-client=").size());
-        else if (arg.rfind("--kwin-capture=", 0) == 0)
-            e2e::KWinCapturePath = arg.substr(std::string("--kwin-capture=").size());
-        else if (arg.rfind("--mutter-remote=", 0) == 0)
-            e2e::MutterRemotePath = arg.substr(std::string("--mutter-remote=").size());
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    e2e::SetCurrentTarget(e2e::ParseTarget(argc, argv));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return e2e::RunScenarios(argc, argv,
+                             {{"--input-client=", &e2e::InputClientPath},
+                              {"--kwin-capture=", &e2e::KWinCapturePath},
+                              {"--mutter-remote=", &e2e::MutterRemotePath}});
 }

@@ -75,6 +75,27 @@ void SetCurrentTarget(Target target)
     TheTarget = std::move(target);
 }
 
+int RunScenarios(int argc, char** argv, std::initializer_list<PathOption> options)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const PathOption* taken = nullptr;
+        for (const PathOption& option : options)
+            if (StartsWith(arg, option.Flag))
+                taken = &option;
+        if (taken != nullptr)
+            *taken->Value = arg.substr(std::string(taken->Flag).size());
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    SetCurrentTarget(ParseTarget(argc, argv));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
 std::string ArtifactDirectory()
 {
     std::string dir = std::string(E2E_ARTIFACT_DIR) + "/" + SafeName(TheTarget.Name);

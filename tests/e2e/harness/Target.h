@@ -43,6 +43,7 @@
 // window must be titled "Form1" and answer WM_DELETE_WINDOW.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,15 @@ Target ParseTarget(int& argc, char** argv);
 // The target the test binary was started for.
 const Target& CurrentTarget();
 void SetCurrentTarget(Target target);
+
+// An option of one test binary's own, "--NAME=PATH", read into Value.
+struct PathOption {
+    const char* Flag;  // "--NAME="
+    std::string* Value;
+};
+// A test binary's main: takes its own options and the target out of argv,
+// then runs its tests.
+int RunScenarios(int argc, char** argv, std::initializer_list<PathOption> options = {});
 
 // Where a failing test leaves its screenshots.
 std::string ArtifactDirectory();
