@@ -53,23 +53,12 @@ protected:
     // as it was.
     void MaximizeAndRestore()
     {
-        const Image normal = App->Settle();
-        const Image bar = normal.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight());
+        const Image bar = BarOf(App->Settle());
 
         const Point maximized = App->SetMaximized(true);
         ASSERT_GT(maximized.X, 994) << "the window manager did not maximize the window";
-        const int wide = ViewportWidth();
+        const int wide = ExpectMaximizedAtZero(maximized.X, bar);
         EXPECT_EQ(wide, 991 + maximized.X - 994);
-        ExpectOffset(0, "maximized", true);
-        // The margin right of the viewport moved out with it.
-        const Image shot = App->Screenshot();
-        const std::uint32_t face = shot.At(maximized.X - 1, 0);
-        for (int x = wide; x < maximized.X; ++x)
-            EXPECT_EQ(shot.At(x, 50), face) << "x " << x;
-        EXPECT_NE(shot.At(wide - 1, 0), face);
-        // The scroll bar keeps its place and size.
-        EXPECT_EQ(shot.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
-            << Keep(shot, "maximized");
 
         EXPECT_EQ(DragToFarEnd(0), wide - kStripWidth);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -143,6 +144,30 @@ protected:
     int ViewportWidth() const
     {
         return Layout.ViewportWidth() + Window->ClientSize().X - Layout.ClientWidth();
+    }
+
+    // The scroll bar's rows of a screenshot, to hold against another size.
+    Image BarOf(const Image& shot) const
+    {
+        return shot.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight());
+    }
+
+    // Just maximized to a client `maximizedWidth` wide, with the strip at 0:
+    // the viewport takes the whole gain in width and still shows the strip
+    // at 0, the margin right of it moves out with it, and the scroll bar is
+    // as `bar` showed it. Returns the viewport's width.
+    int ExpectMaximizedAtZero(int maximizedWidth, const Image& bar)
+    {
+        const int wide = ViewportWidth();
+        EXPECT_EQ(wide, Layout.ViewportWidth() + maximizedWidth - Layout.ClientWidth());
+        ExpectOffset(0, "maximized", true);
+        const Image shot = Window->Screenshot();
+        const std::uint32_t face = shot.At(maximizedWidth - 1, 0);
+        for (int x = wide; x < maximizedWidth; ++x)
+            EXPECT_EQ(shot.At(x, 50), face) << "x " << x;
+        EXPECT_NE(shot.At(wide - 1, 0), face);
+        EXPECT_EQ(BarOf(shot), bar) << Keep(shot, "maximized");
+        return wide;
     }
 
     bool Shows(const Image& shot, int offset, int width) const

@@ -422,21 +422,11 @@ TEST_P(OnDesktop, OpensAtTheDesignedSizeWithTheStrip)
 // window has its designed size again and the strip its offset.
 TEST_P(OnDesktop, MaximizeWidensTheViewportAndRestoreIsExact)
 {
-    const Image normal = App->Settle();
-    const Image bar = normal.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight());
+    const Image bar = BarOf(App->Settle());
 
     const Point maximized = App->SetMaximized(true);
     ASSERT_GT(maximized.X, Layout.ClientWidth()) << "the compositor did not maximize the window";
-    const int wide = ViewportWidth();
-    EXPECT_EQ(wide, Layout.ViewportWidth() + maximized.X - Layout.ClientWidth());
-    ExpectOffset(0, "maximized", true);
-    const Image shot = App->Screenshot();
-    const std::uint32_t face = shot.At(maximized.X - 1, 0);
-    for (int x = wide; x < maximized.X; ++x)
-        EXPECT_EQ(shot.At(x, 50), face) << "x " << x;
-    EXPECT_NE(shot.At(wide - 1, 0), face);
-    EXPECT_EQ(shot.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
-        << Keep(shot, "maximized");
+    const int wide = ExpectMaximizedAtZero(maximized.X, bar);
     // The strip is dragged across the wider viewport.
     Stroke(wide - 100, kGrabRow, wide - 600);
     ExpectOffset(-500, "a drag while maximized");
@@ -446,8 +436,7 @@ TEST_P(OnDesktop, MaximizeWidensTheViewportAndRestoreIsExact)
     EXPECT_EQ(ViewportWidth(), Layout.ViewportWidth());
     ExpectOffset(-500, "restored", true);
     const Image restored = App->Screenshot();
-    EXPECT_EQ(restored.Crop(0, Layout.BarTop(), Layout.ClientWidth(), Layout.BarHeight()), bar)
-        << Keep(restored, "restored");
+    EXPECT_EQ(BarOf(restored), bar) << Keep(restored, "restored");
 }
 
 TEST_P(OnDesktop, ADragMovesTheStripByThePointersPixels)
